@@ -1,0 +1,49 @@
+#include "app/LaunchOptionsCell.h"
+
+#include "app/SharedColors.h"
+#include "platform/AssetCatalog.h"
+#include "platform/Layer.h"
+#include "ui_LaunchOptionsCell.h"
+
+LaunchOptionsCell::LaunchOptionsCell(QWidget* parent)
+    : platform::TableViewCell(QString::fromLatin1(reuseIdentifier()), parent), m_ui(std::make_unique<Ui::LaunchOptionsCell>())
+{
+    m_ui->setupUi(contentView());
+    btnNumber = m_ui->btnNumber;
+    lblMenu = m_ui->lblMenu;
+    lblAction = m_ui->lblAction;
+    lblAction->setIcon(platform::AssetCatalog::shared().imageNamed(QStringLiteral("chevronIcon")));
+    lblAction->setIconSize(QSize(20, 20));
+    for (QWidget* outlet : {static_cast<QWidget*>(btnNumber), static_cast<QWidget*>(lblMenu),
+                            static_cast<QWidget*>(lblAction)})
+        outlet->setAccessibleDescription(outlet->objectName());
+}
+
+LaunchOptionsCell::~LaunchOptionsCell() = default;
+
+void LaunchOptionsCell::configure(const platform::IndexPath& indexPath)
+{
+    switch (indexPath.row) {
+    case 0:
+        // Row 0 leaves the badge background alone, as the menu has always done.
+        btnNumber->setText(QStringLiteral("01"));
+        platform::Layer::setForegroundColor(btnNumber, platform::SystemColor::darkText());
+        lblMenu->setText(QStringLiteral("Tarvolen"));
+        break;
+    case 1:
+        platform::Layer::setBackgroundColor(btnNumber, SharedColors::textColorHome().value_or(QColor()));
+        btnNumber->setText(QStringLiteral("02"));
+        platform::Layer::setForegroundColor(btnNumber, SharedColors::bgColor().value_or(QColor()));
+        lblMenu->setText(QStringLiteral("Currency Converter"));
+        break;
+    default:
+        break;
+    }
+    setAccessibleName(lblMenu->text());
+}
+
+void LaunchOptionsCell::applyStyle()
+{
+    platform::Layer::setCornerRadius(btnNumber, 12);
+    btnNumber->setFont(platform::fontWithName(QStringLiteral("ArialMT"), 15));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <utility>
+
+namespace platform {
+
+// Where a container's store lives and how it waits for another writer.
+class PersistentStoreDescription {
+public:
+    PersistentStoreDescription() = default;
+    explicit PersistentStoreDescription(std::filesystem::path url) : m_url(std::move(url)) {}
+
+    const std::filesystem::path& url() const { return m_url; }
+    void setURL(std::filesystem::path url) { m_url = std::move(url); }
+
+    // How long a save waits for another process that is writing the same store
+    // before it fails. One process is the normal case, so a short wait is enough.
+    std::chrono::milliseconds busyTimeout() const { return m_busyTimeout; }
+    void setBusyTimeout(std::chrono::milliseconds timeout) { m_busyTimeout = timeout; }
+
+private:
+    std::filesystem::path m_url;
+    std::chrono::milliseconds m_busyTimeout{500};
+};
+
+} // namespace platform

@@ -1,0 +1,165 @@
+#include "app/LaunchOptionsCell.h"
+#include "app/LaunchVC.h"
+#include "app/ScreenRegistry.h"
+#include "app/SharedColors.h"
+#include "platform/AssetCatalog.h"
+#include "platform/Layer.h"
+#include "platform/NavigationController.h"
+#include "platform/PhoneWindow.h"
+#include "platform/Screen.h"
+#include "platform/Storyboard.h"
+#include "tests/support/UiTest.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class LaunchVCTest : public testsupport::UiTest {
+protected:
+    static void SetUpTestSuite() { registerApplicationClasses(); }
+
+    void TearDown() override
+    {
+        window.reset();
+        platform::Screen::mainScreen().setBounds(platform::Screen::defaultSize());
+        UiTest::TearDown();
+    }
+
+    // Opens the interface file's first scene in a window, as the application does.
+    void launch()
+    {
+        board = platform::Storyboard::storyboardWithName("Main");
+        ASSERT_NE(board, nullptr);
+        window = std::make_unique<platform::PhoneWindow>();
+        window->setRootViewController(board->instantiateInitialViewController());
+        window->show();
+        processEvents();
+        nav = qobject_cast<platform::NavigationController*>(window->rootViewController());
+        ASSERT_NE(nav, nullptr);
+        menu = qobject_cast<LaunchVC*>(nav->topViewController());
+        ASSERT_NE(menu, nullptr);
+    }
+
+    LaunchOptionsCell* row(int r) const
+    {
+        return qobject_cast<LaunchOptionsCell*>(menu->tblView->cellForRowAtIndexPath({0, r}));
+    }
+
+    void tapRow(int r)
+    {
+        LaunchOptionsCell* cell = row(r);
+        ASSERT_NE(cell, nullptr);
+        QTest::mouseClick(cell->lblMenu, Qt::LeftButton);
+        wait(450);
+    }
+
+    std::shared_ptr<platform::Storyboard> board;
+    std::unique_ptr<platform::PhoneWindow> window;
+    platform::NavigationController* nav = nullptr;
+    LaunchVC* menu = nullptr;
+};
+
+TEST_F(LaunchVCTest, ShowsTwoEntriesInOrderWithBadgesAndStyle)
+{
+    launch();
+    EXPECT_EQ(menu->tblView->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(nav->navigationBar()->isHidden());
+
+    LaunchOptionsCell* first = row(0);
+    LaunchOptionsCell* second = row(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->btnNumber->text(), "01");
+    EXPECT_EQ(first->lblMenu->text(), "Tarvolen");
+    EXPECT_EQ(platform::Layer::foregroundColor(first->btnNumber), platform::SystemColor::darkText());
+    EXPECT_FALSE(platform::Layer::backgroundColor(first->btnNumber).isValid()) << "row 0 keeps the form's badge";
+
+    EXPECT_EQ(second->btnNumber->text(), "02");
+    EXPECT_EQ(second->lblMenu->text(), "Currency Converter");
+    EXPECT_EQ(platform::Layer::backgroundColor(second->btnNumber), SharedColors::textColorHome().value());
+    EXPECT_EQ(platform::Layer::foregroundColor(second->btnNumber), SharedColors::bgColor().value());
+
+    for (LaunchOptionsCell* cell : {first, second}) {
+        EXPECT_DOUBLE_EQ(platform::Layer::cornerRadius(cell->btnNumber), 12.0);
+        EXPECT_EQ(cell->btnNumber->font().family(), "Arial");
+        EXPECT_EQ(cell->btnNumber->font().pixelSize(), 15);
+        EXPECT_EQ(cell->lblMenu->accessibleDescription(), "lblMenu");
+    }
+    EXPECT_EQ(menu->tblView->accessibleDescription(), "tblView");
+    screenshot(window.get(), "start_menu");
+}
+
+struct ScreenHeightCase {
+    const char* name;
+    double height;
+    double title, subtitle, icon;
+};
+
+class LaunchVCSmallScreenTest : public LaunchVCTest, public ::testing::WithParamInterface<ScreenHeightCase> {};
+
+TEST_P(LaunchVCSmallScreenTest, ShortScreensPullTheHeaderUp)
+{
+    const auto& c = GetParam();
+    platform::Screen::mainScreen().setBounds({390, c.height});
+    launch();
+    EXPECT_DOUBLE_EQ(menu->topTitleConstraintY->constant(), c.title);
+    EXPECT_DOUBLE_EQ(menu->topSubtitleY->constant(), c.subtitle);
+    EXPECT_DOUBLE_EQ(menu->topWorldIconY->constant(), c.icon);
+    screenshot(window.get(), QString::fromLatin1(c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, LaunchVCSmallScreenTest,
+                         ::testing::Values(ScreenHeightCase{"h667", 667, 20, 5, 5},
+                                           ScreenHeightCase{"h749_5", 749.5, 20, 5, 5},
+                                           ScreenHeightCase{"h750", 750, 64, 10, 36},
+                                           ScreenHeightCase{"h844", 844, 64, 10, 36}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RouteCase {
+    const char* name;
+    int row;
+    const char* scene;
+};
+
+class LaunchVCRouteTest : public LaunchVCTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(LaunchVCRouteTest, EachTapFollowsItsSegueOnceAndComingBackConfiguresAgain)
+{
+    const auto& c = GetParam();
+    launch();
+    tapRow(c.row);
+    ASSERT_EQ(nav->viewControllers().size(), 2);
+    EXPECT_EQ(nav->topViewController()->sceneIdentifier(), c.scene);
+    screenshot(window.get(), "opened");
+
+    // Scribble on the entries; the menu sets them again when it comes back.
+    row(0)->lblMenu->setText("x");
+    row(1)->btnNumber->setText("y");
+    nav->popViewControllerAnimated(false);
+    processEvents();
+    ASSERT_EQ(nav->topViewController(), menu);
+    EXPECT_EQ(row(0)->lblMenu->text(), "Tarvolen");
+    EXPECT_EQ(row(1)->btnNumber->text(), "02");
+
+    tapRow(c.row);
+    EXPECT_EQ(nav->viewControllers().size(), 2) << "one tap, one screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LaunchVCRouteTest,
+                         ::testing::Values(RouteCase{"card_tool", 0, "homeVC"},
+                                           RouteCase{"currency_converter", 1, "currencyExchangeVC"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LaunchVCTest, SharedColoursAreLookedUpOncePerProcess)
+{
+    launch();
+    tapRow(0); // the card screen uses "textColorHome" too
+    const auto first = SharedColors::textColorHome();
+    EXPECT_EQ(SharedColors::textColorHome(), first);
+    EXPECT_EQ(platform::AssetCatalog::shared().colorLookupCount("textColorHome"), 1);
+    EXPECT_EQ(platform::AssetCatalog::shared().colorLookupCount("bgColor"), 1);
+}
+
+} // namespace

@@ -1,0 +1,372 @@
+#include "app/AppDelegate.h"
+#include "app/CardValidate.h"
+#include "app/RezOdevi.h"
+#include "platform/PersistentContainer.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using platform::AttributeValue;
+
+namespace {
+
+// Each test gets a data folder of its own, and the store file in it.
+class StoredLookups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* base = std::getenv("TARVOLEN_DATA_DIR");
+        m_previous = base ? std::optional<std::string>(base) : std::nullopt;
+        std::filesystem::path root =
+            base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path() / "tarvolen-tests";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        folder = root / "StoredLookups" / name;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        setenv("TARVOLEN_DATA_DIR", folder.c_str(), 1);
+        storePath = folder / "Tarvolen.sqlite";
+    }
+    void TearDown() override
+    {
+        if (m_previous)
+            setenv("TARVOLEN_DATA_DIR", m_previous->c_str(), 1);
+        else
+            unsetenv("TARVOLEN_DATA_DIR");
+    }
+
+    static platform::ManagedObjectContext& contextOf(AppDelegate& delegate)
+    {
+        return delegate.persistentContainer().viewContext();
+    }
+
+    static std::vector<std::shared_ptr<RezOdevi>> fetchLookups(AppDelegate& delegate)
+    {
+        auto result = contextOf(delegate).fetch<RezOdevi>(RezOdevi::fetchRequest());
+        EXPECT_TRUE(result.ok()) << result.error().description();
+        return result ? result.value() : std::vector<std::shared_ptr<RezOdevi>>{};
+    }
+
+    static std::shared_ptr<RezOdevi> insertLookup(AppDelegate& delegate)
+    {
+        auto record = contextOf(delegate).insertNewObject<RezOdevi>();
+        EXPECT_TRUE(record.ok());
+        return record.value();
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path storePath;
+
+private:
+    std::optional<std::string> m_previous;
+};
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// How many commits other connections have made, seen from a connection of our own.
+class CommitWatcher {
+public:
+    explicit CommitWatcher(const std::filesystem::path& path) { sqlite3_open(path.c_str(), &m_db); }
+    ~CommitWatcher() { sqlite3_close_v2(m_db); }
+    CommitWatcher(const CommitWatcher&) = delete;
+    CommitWatcher& operator=(const CommitWatcher&) = delete;
+
+    long long dataVersion()
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &statement, nullptr);
+        sqlite3_step(statement);
+        const long long version = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        return version;
+    }
+    int exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// --- The data model --------------------------------------------------------
+
+TEST(TarvolenModel, DeclaresBothEntitiesWithTheirAttributesAndTypes)
+{
+    auto path = platform::Bundle::main().pathForResource("Tarvolen", platform::PersistentContainer::modelResourceType);
+    ASSERT_TRUE(path) << "the model resource is missing";
+    auto model = platform::ManagedObjectModel::loadFromFile(*path);
+    ASSERT_TRUE(model.ok()) << model.error().description();
+
+    using Declared = std::vector<std::pair<std::string, std::string>>;
+    auto declared = [&](const std::string& name) {
+        Declared out;
+        auto entity = model.value()->entityNamed(name);
+        if (entity)
+            for (const auto& attribute : entity->attributes())
+                out.emplace_back(attribute.name(),
+                                 std::string(platform::AttributeDescription::typeName(attribute.attributeType())));
+        return out;
+    };
+    const Declared lookup{{"apiError", "integer16"},      {"apierrormsg", "string"},   {"cardbrand", "string"},
+                          {"cardcategory", "string"},     {"cardnumber", "string"},    {"cardtype", "string"},
+                          {"country", "string"},          {"countrycode", "string"},   {"countrycode3", "string"},
+                          {"currencycode", "string"},     {"ipblocklisted", "boolean"}, {"ipblocklists", "string"},
+                          {"ipcity", "string"},           {"ipcountry", "string"},     {"ipcountrycode", "string"},
+                          {"ipcountrycode3", "string"},   {"ipmatchesbin", "boolean"}, {"ipregion", "string"},
+                          {"issuer", "string"},           {"issuerphone", "string"},   {"issuerwebsite", "string"},
+                          {"valid", "boolean"}};
+    EXPECT_EQ(declared("RezOdevi"), lookup);
+    EXPECT_EQ(declared("CardValidate"),
+              (Declared{{"cardnumber", "integer32"}, {"cardtype", "string"}, {"isValid", "boolean"}}));
+    EXPECT_EQ(model.value()->entities().size(), 2u);
+    for (const auto& entity : model.value()->entities())
+        EXPECT_EQ(entity->managedObjectClassName(), entity->name());
+}
+
+// --- Opening the store -----------------------------------------------------
+
+TEST_F(StoredLookups, FirstAccessCreatesAnEmptyStoreAndKeepsTheContainer)
+{
+    AppDelegate delegate;
+    ASSERT_FALSE(std::filesystem::exists(storePath));
+    platform::PersistentContainer& container = delegate.persistentContainer();
+    EXPECT_EQ(container.name(), "Tarvolen");
+    EXPECT_TRUE(std::filesystem::exists(storePath));
+    EXPECT_TRUE(fetchLookups(delegate).empty());
+    EXPECT_EQ(&delegate.persistentContainer(), &container);
+    EXPECT_EQ(&delegate.persistentContainer().viewContext(), &container.viewContext());
+    auto validations = container.viewContext().fetch<CardValidate>(CardValidate::fetchRequest());
+    ASSERT_TRUE(validations.ok());
+    EXPECT_TRUE(validations.value().empty());
+}
+
+// --- What survives a restart -------------------------------------------------
+
+// One stored lookup, attribute by attribute as the reply gave it.
+struct LookupCase {
+    const char* name;
+    std::vector<std::pair<std::string, AttributeValue>> values;
+};
+
+const std::vector<std::pair<std::string, AttributeValue>> kFullLookup{
+    {"apiError", -2},
+    {"apierrormsg", "Rate limit"},
+    {"cardbrand", "VISA"},
+    {"cardcategory", "CLASSIC"},
+    {"cardnumber", "4111 1111"},
+    {"cardtype", "DEBIT"},
+    {"country", "Türkiye"},
+    {"countrycode", "TR"},
+    {"countrycode3", "TUR"},
+    {"currencycode", "TRY"},
+    {"ipblocklisted", true},
+    {"ipblocklists", "spamhaus, \"quoted\"; DROP TABLE RezOdevi; --"},
+    {"ipcity", "İzmir"},
+    {"ipcountry", "Turkey"},
+    {"ipcountrycode", "TR"},
+    {"ipcountrycode3", "TUR"},
+    {"ipmatchesbin", true},
+    {"ipregion", "  Ege  "},
+    {"issuer", "Bank\nwith a line break"},
+    {"issuerphone", "+90 212 000 00 00"},
+    {"issuerwebsite", "https://example.com/?a=1&b=2"},
+    {"valid", true},
+};
+
+class LookupSurvivesARestart : public StoredLookups, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(LookupSurvivesARestart, WithEveryAttributeAsWritten)
+{
+    {
+        AppDelegate delegate;
+        auto record = insertLookup(delegate);
+        for (const auto& [key, value] : GetParam().values)
+            ASSERT_TRUE(record->setValueForKeyPath(value, key).ok()) << key;
+        delegate.saveContext();
+    }
+    AppDelegate restarted;
+    auto records = fetchLookups(restarted);
+    ASSERT_EQ(records.size(), 1u);
+    const RezOdevi& record = *records[0];
+
+    // Every attribute reads back as written, and an unset text as absent.
+    auto given = [&](const std::string& key) {
+        for (const auto& [k, v] : GetParam().values)
+            if (k == key)
+                return v;
+        return AttributeValue();
+    };
+    for (const auto& attribute : record.entity().attributes()) {
+        SCOPED_TRACE(attribute.name());
+        const AttributeValue expected = given(attribute.name());
+        if (attribute.attributeType() == platform::AttributeType::String || !expected.isNull())
+            EXPECT_EQ(record.valueForKey(attribute.name()), expected);
+    }
+    auto text = [&](const char* key) { return given(key).string() ? std::optional(*given(key).string()) : std::nullopt; };
+    EXPECT_EQ(record.apiError(), given("apiError").integer().value_or(0));
+    EXPECT_EQ(record.apierrormsg(), text("apierrormsg"));
+    EXPECT_EQ(record.cardbrand(), text("cardbrand"));
+    EXPECT_EQ(record.cardcategory(), text("cardcategory"));
+    EXPECT_EQ(record.cardnumber(), text("cardnumber"));
+    EXPECT_EQ(record.cardtype(), text("cardtype"));
+    EXPECT_EQ(record.country(), text("country"));
+    EXPECT_EQ(record.countrycode(), text("countrycode"));
+    EXPECT_EQ(record.countrycode3(), text("countrycode3"));
+    EXPECT_EQ(record.currencycode(), text("currencycode"));
+    EXPECT_EQ(record.ipblocklisted(), given("ipblocklisted").boolean().value_or(false));
+    EXPECT_EQ(record.ipblocklists(), text("ipblocklists"));
+    EXPECT_EQ(record.ipcity(), text("ipcity"));
+    EXPECT_EQ(record.ipcountry(), text("ipcountry"));
+    EXPECT_EQ(record.ipcountrycode(), text("ipcountrycode"));
+    EXPECT_EQ(record.ipcountrycode3(), text("ipcountrycode3"));
+    EXPECT_EQ(record.ipmatchesbin(), given("ipmatchesbin").boolean().value_or(false));
+    EXPECT_EQ(record.ipregion(), text("ipregion"));
+    EXPECT_EQ(record.issuer(), text("issuer"));
+    EXPECT_EQ(record.issuerphone(), text("issuerphone"));
+    EXPECT_EQ(record.issuerwebsite(), text("issuerwebsite"));
+    EXPECT_EQ(record.valid(), given("valid").boolean().value_or(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookupSurvivesARestart,
+    ::testing::Values(LookupCase{"allTwentyTwo", kFullLookup},
+                      LookupCase{"validAndNumberOnly", {{"valid", false}, {"cardnumber", "1234 56"}}},
+                      LookupCase{"errorWithoutVerdict", {{"apiError", 1}, {"apierrormsg", ""}, {"cardnumber", "9"}}},
+                      LookupCase{"numbersSetToNoValue",
+                                 {{"apiError", AttributeValue()}, {"ipblocklisted", AttributeValue()},
+                                  {"cardnumber", "4000"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoredLookups, TypedSettersWriteWhatKeyValueReadsBack)
+{
+    {
+        AppDelegate delegate;
+        auto record = insertLookup(delegate);
+        record->setApiError(32767);
+        record->setCardnumber("5555 4444");
+        record->setIssuer(std::nullopt);
+        record->setIpmatchesbin(true);
+        record->setValid(true);
+        auto validation = contextOf(delegate).insertNewObject<CardValidate>();
+        ASSERT_TRUE(validation.ok());
+        validation.value()->setCardnumber(2147483647);
+        validation.value()->setCardtype("credit");
+        validation.value()->setIsValid(true);
+        delegate.saveContext();
+    }
+    AppDelegate restarted;
+    auto records = fetchLookups(restarted);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->valueForKey("apiError"), AttributeValue(32767));
+    EXPECT_EQ(records[0]->valueForKey("cardnumber"), AttributeValue("5555 4444"));
+    EXPECT_TRUE(records[0]->valueForKey("issuer").isNull());
+    EXPECT_EQ(records[0]->valueForKey("ipmatchesbin"), AttributeValue(true));
+    EXPECT_EQ(records[0]->valueForKey("ipblocklisted"), AttributeValue(false)) << "the model's default";
+
+    auto validations = contextOf(restarted).fetch<CardValidate>(CardValidate::fetchRequest());
+    ASSERT_TRUE(validations.ok());
+    ASSERT_EQ(validations.value().size(), 1u);
+    EXPECT_EQ(validations.value()[0]->cardnumber(), 2147483647);
+    EXPECT_EQ(validations.value()[0]->cardtype(), "credit");
+    EXPECT_TRUE(validations.value()[0]->isValid());
+}
+
+// --- Termination -------------------------------------------------------------
+
+TEST_F(StoredLookups, TerminationSavesPendingLookups)
+{
+    {
+        AppDelegate delegate;
+        insertLookup(delegate)->setCardnumber("4111 1111");
+        auto dropped = insertLookup(delegate);
+        contextOf(delegate).deleteObject(dropped);
+        delegate.applicationWillTerminate(platform::Application::shared());
+        EXPECT_FALSE(contextOf(delegate).hasChanges());
+    }
+    AppDelegate restarted;
+    auto records = fetchLookups(restarted);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->cardnumber(), "4111 1111");
+}
+
+TEST_F(StoredLookups, TerminationOpensAnUnopenedStoreAndWritesNoRecord)
+{
+    {
+        AppDelegate delegate;
+        delegate.applicationWillTerminate(platform::Application::shared());
+    }
+    EXPECT_TRUE(std::filesystem::exists(storePath));
+    AppDelegate restarted;
+    EXPECT_TRUE(fetchLookups(restarted).empty());
+}
+
+TEST_F(StoredLookups, SaveContextWritesNothingWithoutChanges)
+{
+    AppDelegate delegate;
+    insertLookup(delegate)->setCardnumber("1");
+    delegate.saveContext();
+    ASSERT_EQ(fetchLookups(delegate).size(), 1u);
+
+    CommitWatcher watcher(storePath);
+    const long long before = watcher.dataVersion();
+    const std::string bytes = fileBytes(storePath);
+    delegate.saveContext();
+    delegate.applicationWillTerminate(platform::Application::shared());
+    EXPECT_EQ(watcher.dataVersion(), before);
+    EXPECT_EQ(fileBytes(storePath), bytes);
+
+    // The watcher does see a save that has something to write.
+    insertLookup(delegate)->setCardnumber("2");
+    delegate.saveContext();
+    EXPECT_NE(watcher.dataVersion(), before);
+}
+
+// --- The two fatal stops ----------------------------------------------------
+
+TEST_F(StoredLookups, AStoreThatDoesNotMatchTheModelStopsTheProcess)
+{
+    {
+        CommitWatcher foreign(storePath);
+        ASSERT_EQ(foreign.exec("CREATE TABLE RezOdevi (cardnumber TEXT, note TEXT)"), SQLITE_OK);
+    }
+    const std::string bytes = fileBytes(storePath);
+    EXPECT_DEATH(
+        {
+            AppDelegate delegate;
+            delegate.persistentContainer();
+        },
+        "Unresolved error Error Domain=TarvolenStoreErrorDomain Code=134100 .*\\[.*\"reason\": .*\\]: file "
+        "AppDelegate, line 98");
+    EXPECT_EQ(fileBytes(storePath), bytes) << "the foreign file is left as it was";
+}
+
+TEST_F(StoredLookups, ASaveFailingAtTerminationStopsTheProcess)
+{
+    EXPECT_DEATH(
+        {
+            AppDelegate delegate;
+            insertLookup(delegate)->setCardnumber("4111");
+            // Another program holds the store's write lock for longer than a save waits.
+            CommitWatcher other(storePath);
+            if (other.exec("BEGIN EXCLUSIVE") == SQLITE_OK)
+                delegate.applicationWillTerminate(platform::Application::shared());
+        },
+        "Unresolved error Error Domain=TarvolenStoreErrorDomain Code=134030 .*database is locked.*: file "
+        "AppDelegate, line 115");
+}
+
+} // namespace
