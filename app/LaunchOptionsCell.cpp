@@ -9,6 +9,7 @@ LaunchOptionsCell::LaunchOptionsCell(QWidget* parent)
     : platform::TableViewCell(QString::fromLatin1(reuseIdentifier()), parent), m_ui(std::make_unique<Ui::LaunchOptionsCell>())
 {
     m_ui->setupUi(contentView());
+    setBackgroundColor(Qt::transparent);
     btnNumber = m_ui->btnNumber;
     lblMenu = m_ui->lblMenu;
     lblAction = m_ui->lblAction;

@@ -47,6 +47,33 @@ void routeTerminationSignals(QApplication& app)
     sigaction(SIGINT, &action, nullptr);
 }
 
+// For start-up timing: the loop ends once the window has painted its first frame.
+// The quit is queued, so the whole frame is painted before the loop ends.
+class FirstFrameProbe : public QObject {
+public:
+    explicit FirstFrameProbe(QWidget* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && !m_seen && widget && widget->window() == m_window) {
+            m_seen = true;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_window;
+    bool m_seen = false;
+};
+
+void quitAfterFirstFrame(QWidget& window)
+{
+    QCoreApplication::instance()->installEventFilter(new FirstFrameProbe(&window));
+}
+
 } // namespace
 
 int ApplicationMain(int argc, char** argv, const std::optional<std::string>& /*principalClassName*/,
@@ -96,6 +123,8 @@ int ApplicationMain(int argc, char** argv, const std::optional<std::string>& /*p
     });
 
     window->show();
+    if (qEnvironmentVariableIsSet("TARVOLEN_QUIT_AFTER_FIRST_FRAME"))
+        quitAfterFirstFrame(*window);
     const int rc = QApplication::exec();
     delete window;
     MainQueue::install(nullptr);

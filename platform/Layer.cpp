@@ -11,6 +11,7 @@ constexpr const char* kBackground = "_layerBackground";
 constexpr const char* kForeground = "_layerForeground";
 constexpr const char* kBorderWidth = "_layerBorderWidth";
 constexpr const char* kBorderColor = "_layerBorderColor";
+constexpr const char* kBaseSheet = "_layerBaseSheet";
 
 void restyle(QWidget* w)
 {
@@ -31,7 +32,19 @@ void restyle(QWidget* w)
                      .arg(w->property(kBorderColor).value<QColor>().name(QColor::HexArgb));
     else if (radius.isValid() || bg.isValid())
         sheet += QStringLiteral("border: none;");
-    w->setStyleSheet(sheet);
+    // The form's own style stays; the layer's values come after it and win.
+    QVariant base = w->property(kBaseSheet);
+    if (!base.isValid()) {
+        base = w->styleSheet();
+        w->setProperty(kBaseSheet, base);
+    }
+    const QString baseSheet = base.toString().trimmed();
+    if (baseSheet.contains('{'))
+        w->setStyleSheet(baseSheet + QStringLiteral("\n#%1 { %2 }").arg(w->objectName(), sheet));
+    else if (!baseSheet.isEmpty())
+        w->setStyleSheet(baseSheet + (baseSheet.endsWith(';') ? QString() : QStringLiteral(";")) + sheet);
+    else
+        w->setStyleSheet(sheet);
 }
 } // namespace
 

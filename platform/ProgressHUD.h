@@ -33,6 +33,7 @@ public:
     void hideAnimated(bool animated);
     bool isHiding() const { return m_hiding; }
 
+    // The centred box, in the overlay's own coordinates.
     QSize boxSize() const;
     QRect boxRect() const;
 

@@ -3,6 +3,9 @@
 #include "platform/ManagedObject.h"
 #include "platform/Predicate.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -93,6 +96,11 @@ SqliteStore::~SqliteStore()
 StoreResult<std::unique_ptr<SqliteStore>> SqliteStore::open(const PersistentStoreDescription& description,
                                                              std::shared_ptr<const ManagedObjectModel> model)
 {
+    // The history of lookups is the user's own: a new store is readable by its
+    // owner alone, and SQLite gives its log files the same permissions.
+    if (const int fd = ::open(description.url().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
+        ::close(fd);
+
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(description.url().c_str(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -227,6 +235,9 @@ StoreResult<void> SqliteStore::verifySchema(const std::vector<SchemaObject>& obj
             foundTables.insert(name);
             continue;
         }
+        // SQLite's own statistics, left by an ANALYZE, only guide its planner.
+        if (object.type == "table" && name.starts_with("sqlite_stat"))
+            continue;
         // Indexes speed fetches up and change nothing that is read; triggers,
         // views and foreign tables would, so they are refused.
         if (object.type == "index" && expectedTables.count(lowered(object.table)) &&

@@ -129,7 +129,6 @@ ViewController* Storyboard::instantiateViewControllerWithIdentifier(const QStrin
     }
     controller->setStoryboard(shared_from_this());
     controller->setSceneIdentifier(identifier);
-    controller->setObjectName(identifier);
     if (scene->contains("title"))
         controller->setTitle(scene->value("title").toString());
     if (auto* nav = qobject_cast<NavigationController*>(controller)) {

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
-#include <QScroller>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
@@ -52,8 +51,6 @@ TableView::TableView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(kScrollStep);
     applyViewportBackground();
-    // Finger drags on a touch screen scroll the rows as a phone would.
-    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
 
     m_scrollAnimation = new QVariantAnimation(this);
     m_scrollAnimation->setDuration(kScrollAnimationMs);
@@ -65,7 +62,8 @@ TableView::TableView(QWidget* parent)
 TableView::~TableView()
 {
     m_scrollAnimation->stop();
-    // The cells go with the viewport after this destructor; they must not call back into a half-destroyed table.
+    // The cells go with the viewport after this destructor; they must not call back into a half-destroyed
+    // table.
     const auto cells = viewport()->findChildren<TableViewCell*>(Qt::FindDirectChildrenOnly);
     for (TableViewCell* cell : cells) {
         cell->disconnect(this);
@@ -90,7 +88,8 @@ void TableView::setDelegate(TableViewDelegate* delegate)
 void TableView::registerCellPrototype(const QString& reuseIdentifier, CellFactory factory)
 {
     if (!factory) {
-        report(QStringLiteral("the cell prototype for the reuse identifier \"%1\" has no factory").arg(reuseIdentifier));
+        report(QStringLiteral("the cell prototype for the reuse identifier \"%1\" has no factory")
+                   .arg(reuseIdentifier));
         return;
     }
     m_prototypes.insert(reuseIdentifier, std::move(factory));
@@ -155,8 +154,12 @@ void TableView::reloadData()
 
 void TableView::ensureLoaded()
 {
-    if (m_needsReload && !m_loading && !m_inLayout)
+    if (m_loading || m_inLayout)
+        return;
+    if (m_needsReload)
         loadData();
+    else if (m_heightsStale)
+        refreshAllHeights();
 }
 
 void TableView::loadData()
@@ -186,7 +189,9 @@ void TableView::loadData()
     for (int s = 0; s < sectionCount; ++s) {
         int rows = m_dataSource->numberOfRowsInSection(*this, s);
         if (rows < 0) {
-            report(QStringLiteral("the data source answered %1 rows for section %2; showing none").arg(rows).arg(s));
+            report(QStringLiteral("the data source answered %1 rows for section %2; showing none")
+                       .arg(rows)
+                       .arg(s));
             rows = 0;
         }
         m_sections[s].rowCount = rows;
@@ -419,17 +424,19 @@ TableViewCell* TableView::obtainCell(const IndexPath& indexPath)
 {
     TableViewCell* cell = m_dataSource ? m_dataSource->cellForRowAtIndexPath(*this, indexPath) : nullptr;
     if (cell && cell->m_table && cell->m_table != this) {
-        report(QStringLiteral("the data source gave a cell of another table for %1").arg(describe(indexPath)));
+        report(
+            QStringLiteral("the data source gave a cell of another table for %1").arg(describe(indexPath)));
         cell = nullptr;
     }
-    if (cell && (cell->m_inReusePool || std::any_of(m_visibleCells.begin(), m_visibleCells.end(), [cell](const auto& entry) {
-                     return entry.second == cell;
-                 }))) {
+    if (cell &&
+        (cell->m_inReusePool || std::any_of(m_visibleCells.begin(), m_visibleCells.end(),
+                                            [cell](const auto& entry) { return entry.second == cell; }))) {
         report(QStringLiteral("the data source gave a cell already in use for %1").arg(describe(indexPath)));
         cell = nullptr;
     }
     if (!cell) {
-        report(QStringLiteral("the data source gave no cell for %1; the row stays empty").arg(describe(indexPath)));
+        report(QStringLiteral("the data source gave no cell for %1; the row stays empty")
+                   .arg(describe(indexPath)));
         // Without a reuse identifier this stand-in is dropped once the row scrolls out.
         cell = new TableViewCell();
     }
@@ -559,7 +566,8 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
     queueUpdates(indexPaths, &PendingUpdates::deletes);
 }
 
-void TableView::queueUpdates(const std::vector<IndexPath>& indexPaths, std::vector<IndexPath> PendingUpdates::*list)
+void TableView::queueUpdates(const std::vector<IndexPath>& indexPaths,
+                             std::vector<IndexPath> PendingUpdates::*list)
 {
     auto& target = m_pending.*list;
     target.insert(target.end(), indexPaths.begin(), indexPaths.end());
@@ -630,21 +638,25 @@ bool TableView::applyPendingUpdates()
     const int sectionCount = static_cast<int>(m_sections.size());
     const int newSectionCount = m_dataSource ? m_dataSource->numberOfSections(*this) : 0;
     if (newSectionCount != sectionCount) {
-        reportInvalidUpdate(QStringLiteral("the number of sections changed from %1 to %2").arg(sectionCount).arg(newSectionCount));
+        reportInvalidUpdate(QStringLiteral("the number of sections changed from %1 to %2")
+                                .arg(sectionCount)
+                                .arg(newSectionCount));
         return false;
     }
 
     std::vector<std::set<int>> deleted(sectionCount), inserted(sectionCount), reloaded(sectionCount);
     for (const IndexPath& indexPath : updates.deletes) {
         if (!isValidIndexPath(indexPath)) {
-            reportInvalidUpdate(QStringLiteral("cannot delete %1, which the table does not have").arg(describe(indexPath)));
+            reportInvalidUpdate(
+                QStringLiteral("cannot delete %1, which the table does not have").arg(describe(indexPath)));
             return false;
         }
         deleted[indexPath.section].insert(indexPath.row);
     }
     for (const IndexPath& indexPath : updates.reloads) {
         if (!isValidIndexPath(indexPath)) {
-            reportInvalidUpdate(QStringLiteral("cannot reload %1, which the table does not have").arg(describe(indexPath)));
+            reportInvalidUpdate(
+                QStringLiteral("cannot reload %1, which the table does not have").arg(describe(indexPath)));
             return false;
         }
         reloaded[indexPath.section].insert(indexPath.row);
@@ -655,14 +667,16 @@ bool TableView::applyPendingUpdates()
     for (const IndexPath& indexPath : updates.inserts) {
         if (indexPath.section < 0 || indexPath.section >= sectionCount || indexPath.row < 0 ||
             indexPath.row >= newCounts[indexPath.section]) {
-            reportInvalidUpdate(QStringLiteral("cannot insert %1, which the data source does not have").arg(describe(indexPath)));
+            reportInvalidUpdate(QStringLiteral("cannot insert %1, which the data source does not have")
+                                    .arg(describe(indexPath)));
             return false;
         }
         inserted[indexPath.section].insert(indexPath.row);
     }
     for (int s = 0; s < sectionCount; ++s) {
         const int before = m_sections[s].rowCount;
-        const int expected = before - static_cast<int>(deleted[s].size()) + static_cast<int>(inserted[s].size());
+        const int expected =
+            before - static_cast<int>(deleted[s].size()) + static_cast<int>(inserted[s].size());
         if (newCounts[s] != expected) {
             reportInvalidUpdate(QStringLiteral("section %1 has %2 rows after the update, but %3 rows before, "
                                                "%4 inserted and %5 deleted make %6")
@@ -742,8 +756,8 @@ bool TableView::applyPendingUpdates()
 
 bool TableView::isValidIndexPath(const IndexPath& indexPath) const
 {
-    return indexPath.section >= 0 && indexPath.section < static_cast<int>(m_sections.size()) && indexPath.row >= 0 &&
-           indexPath.row < m_sections[indexPath.section].rowCount;
+    return indexPath.section >= 0 && indexPath.section < static_cast<int>(m_sections.size()) &&
+           indexPath.row >= 0 && indexPath.row < m_sections[indexPath.section].rowCount;
 }
 
 std::optional<QRect> TableView::knownRowRect(const IndexPath& indexPath) const
@@ -817,10 +831,11 @@ std::optional<IndexPath> TableView::rowAtContentY(int y) const
 {
     if (y < 0 || y >= m_contentHeight)
         return std::nullopt;
-    const auto section = std::partition_point(m_sections.begin(), m_sections.end(),
-                                              [y](const Section& candidate) { return candidate.rowTops.back() <= y; });
-    if (section == m_sections.end() || section->rowTops.size() != static_cast<size_t>(section->rowCount) + 1 ||
-        y < section->rowTops.front())
+    const auto section =
+        std::partition_point(m_sections.begin(), m_sections.end(),
+                             [y](const Section& candidate) { return candidate.rowTops.back() <= y; });
+    if (section == m_sections.end() ||
+        section->rowTops.size() != static_cast<size_t>(section->rowCount) + 1 || y < section->rowTops.front())
         return std::nullopt; // past the end, on a header, or while rows are being updated
     const auto after = std::upper_bound(section->rowTops.begin(), section->rowTops.end(), y);
     const int row = static_cast<int>(after - section->rowTops.begin()) - 1;
@@ -1004,7 +1019,8 @@ void TableView::tapRow(const IndexPath& indexPath)
 
 void TableView::commitDelete(const IndexPath& indexPath)
 {
-    if (!m_dataSource || !isValidIndexPath(indexPath) || !m_dataSource->canEditRowAtIndexPath(*this, indexPath))
+    if (!m_dataSource || !isValidIndexPath(indexPath) ||
+        !m_dataSource->canEditRowAtIndexPath(*this, indexPath))
         return;
     const CellEditingStyle style =
         m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, indexPath) : CellEditingStyle::Delete;
@@ -1161,8 +1177,10 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const QPoint position = event->position().toPoint();
-    if (!m_press->dragging && (position - m_press->position).manhattanLength() >= QApplication::startDragDistance()) {
-        // A drag scrolls the rows instead of choosing one, as a finger would.
+    if (!m_press->dragging &&
+        (position - m_press->position).manhattanLength() >= QApplication::startDragDistance()) {
+        // A drag scrolls the rows instead of choosing one, as a finger would; touch
+        // screens arrive here too, as the mouse events Qt makes of unhandled touches.
         m_press->dragging = true;
         setPressedHighlight(false);
     }
@@ -1183,7 +1201,8 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (press.dragging || !press.indexPath)
         return;
-    const std::optional<IndexPath> released = rowAtContentY(event->position().toPoint().y() + contentOffset());
+    const std::optional<IndexPath> released =
+        rowAtContentY(event->position().toPoint().y() + contentOffset());
     if (released == press.indexPath)
         tapRow(*press.indexPath);
 }

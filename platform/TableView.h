@@ -73,7 +73,8 @@ public:
     // A cell that scrolled out, prepared for reuse, or a new one from the prototype,
     // sized for the row. An identifier without a prototype is a programming error:
     // it is reported on the console and the answer is nullptr.
-    TableViewCell* dequeueReusableCellWithIdentifier(const QString& reuseIdentifier, const IndexPath& indexPath);
+    TableViewCell* dequeueReusableCellWithIdentifier(const QString& reuseIdentifier,
+                                                     const IndexPath& indexPath);
 
     // Reads every count and height again; the rows in view are asked for anew and
     // the selection is cleared.
@@ -112,7 +113,8 @@ public:
 
     // Selection shown on the row; choosing in code does not call the delegate.
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
-    void selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, bool animated, ScrollPosition position);
+    void selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, bool animated,
+                              ScrollPosition position);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     bool allowsSelection() const { return m_allowsSelection; }
     void setAllowsSelection(bool allows);

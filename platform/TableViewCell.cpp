@@ -83,6 +83,8 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
     m_deleteControl->setIcon(deleteBadgeIcon());
     m_deleteControl->setIconSize(QSize(kDeleteControlSize, kDeleteControlSize));
     m_deleteControl->setAutoRaise(true);
+    // The badge is the whole control: no hover frame or pressed panel around it.
+    m_deleteControl->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     // The table's Delete key does the same for keyboard users; a focus stop per row would only slow them.
     m_deleteControl->setFocusPolicy(Qt::NoFocus);
     m_deleteControl->setCursor(Qt::PointingHandCursor);
@@ -206,7 +208,8 @@ void TableViewCell::paintEvent(QPaintEvent*)
     if ((m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None)
         painter.fillRect(rect(), kSelectionColor);
     if (m_separatorVisible) {
-        const int inset = kSeparatorInset + static_cast<int>(std::lround(m_editingProgress * editingControlWidth));
+        const int inset =
+            kSeparatorInset + static_cast<int>(std::lround(m_editingProgress * editingControlWidth));
         painter.fillRect(QRect(inset, height() - 1, std::max(0, width() - inset), 1), m_separatorColor);
     }
 }

@@ -22,7 +22,8 @@ class TableView;
 class TableViewCell : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
-    Q_PROPERTY(platform::TableViewCell::SelectionStyle selectionStyle READ selectionStyle WRITE setSelectionStyle)
+    Q_PROPERTY(
+        platform::TableViewCell::SelectionStyle selectionStyle READ selectionStyle WRITE setSelectionStyle)
 
 public:
     enum class SelectionStyle { None, Default };

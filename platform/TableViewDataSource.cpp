@@ -14,8 +14,6 @@ bool TableViewDataSource::canEditRowAtIndexPath(TableView&, const IndexPath&)
     return false;
 }
 
-void TableViewDataSource::commitEditingStyle(TableView&, TableView::CellEditingStyle, const IndexPath&)
-{
-}
+void TableViewDataSource::commitEditingStyle(TableView&, TableView::CellEditingStyle, const IndexPath&) {}
 
 } // namespace platform

@@ -9,9 +9,7 @@ int TableViewDelegate::heightForRowAtIndexPath(TableView& tableView, const Index
     return tableView.rowHeight();
 }
 
-void TableViewDelegate::didSelectRowAtIndexPath(TableView&, const IndexPath&)
-{
-}
+void TableViewDelegate::didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
 
 TableView::CellEditingStyle TableViewDelegate::editingStyleForRowAtIndexPath(TableView&, const IndexPath&)
 {

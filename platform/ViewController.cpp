@@ -119,6 +119,14 @@ NavigationController* ViewController::navigationController() const
     return nullptr;
 }
 
+void ViewController::setBackgroundColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
 void ViewController::setTitle(const QString& title)
 {
     if (m_title == title)

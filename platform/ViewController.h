@@ -18,6 +18,7 @@ class StoryboardSegue;
 // viewWillAppear/viewDidAppear on every appearance.
 class ViewController : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
 public:
     enum class PresentationStyle { FullScreen, PageSheet };
     enum class SheetDetent { Medium, Large };
@@ -59,6 +60,9 @@ public:
     void setStoryboard(std::shared_ptr<Storyboard> storyboard) { m_storyboard = std::move(storyboard); }
     QString sceneIdentifier() const { return m_sceneIdentifier; }
     void setSceneIdentifier(const QString& identifier) { m_sceneIdentifier = identifier; }
+
+    QColor backgroundColor() const { return palette().color(QPalette::Window); }
+    void setBackgroundColor(const QColor& color);
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/CardValidate.h"
 #include "app/RezOdevi.h"
+#include "platform/Bundle.h"
 #include "platform/PersistentContainer.h"
 
 #include <gtest/gtest.h>
@@ -213,8 +214,9 @@ TEST_P(LookupSurvivesARestart, WithEveryAttributeAsWritten)
     for (const auto& attribute : record.entity().attributes()) {
         SCOPED_TRACE(attribute.name());
         const AttributeValue expected = given(attribute.name());
-        if (attribute.attributeType() == platform::AttributeType::String || !expected.isNull())
+        if (attribute.attributeType() == platform::AttributeType::String || !expected.isNull()) {
             EXPECT_EQ(record.valueForKey(attribute.name()), expected);
+        }
     }
     auto text = [&](const char* key) { return given(key).string() ? std::optional(*given(key).string()) : std::nullopt; };
     EXPECT_EQ(record.apiError(), given("apiError").integer().value_or(0));

@@ -22,7 +22,7 @@ using platform::AlertController;
 
 namespace {
 
-const QColor kTint(0xF4, 0x5D, 0x22);
+const QColor kTint(0x1D, 0x2B, 0x53);
 const QColor kRed(255, 59, 48);
 constexpr int kSettle = 350;    // longer than either fade
 constexpr int kPatience = 5000; // upper bound when waiting for a fade to end

@@ -224,6 +224,9 @@ TEST_F(ObjectStore, FirstOpenCreatesAnEmptyStore)
     ASSERT_FALSE(std::filesystem::exists(storePath));
     auto container = openStore();
     EXPECT_TRUE(std::filesystem::exists(storePath));
+    // The lookups are the user's own business.
+    EXPECT_EQ(std::filesystem::status(storePath).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(fetchAll(container->viewContext(), "Item").empty());
     EXPECT_TRUE(fetchAll(container->viewContext(), "Tag").empty());
     EXPECT_FALSE(container->viewContext().hasChanges());
@@ -344,9 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ObjectStore, AStoreWrittenByHandToTheModelOpens)
 {
-    // The check is on what the file holds, not on who wrote it.
+    // The check is on what the file holds, not on who wrote it; SQLite's own
+    // statistics tables are no foreign matter.
     writeSchema(storePath, model->versionDescription(), kItemColumns,
-                "INSERT INTO Item (code, label, count, flag) VALUES ('x', NULL, 7, 1)");
+                "INSERT INTO Item (code, label, count, flag) VALUES ('x', NULL, 7, 1); ANALYZE");
     auto container = openStore();
     auto items = fetchAll(container->viewContext());
     ASSERT_EQ(items.size(), 1u);

@@ -40,8 +40,10 @@ public:
     void commitEditingStyle(platform::TableView& tableView, platform::TableView::CellEditingStyle style,
                             const platform::IndexPath& indexPath) override;
 
-    int heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+    int heightForRowAtIndexPath(platform::TableView& tableView,
+                                const platform::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(platform::TableView& tableView,
+                                 const platform::IndexPath& indexPath) override;
     int heightForHeaderInSection(platform::TableView& tableView, int section) override;
     QWidget* viewForHeaderInSection(platform::TableView& tableView, int section) override;
 };
