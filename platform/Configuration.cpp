@@ -12,6 +12,26 @@
 
 namespace platform {
 
+namespace {
+// A dotted IPv4 address in 127.0.0.0/8: four numbers of at most three digits.
+bool isLoopbackIPv4(const std::string& host)
+{
+    int parts = 0;
+    std::size_t start = 0;
+    while (start <= host.size()) {
+        const std::size_t end = std::min(host.find('.', start), host.size());
+        const std::string part = host.substr(start, end - start);
+        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit) || std::stoi(part) > 255)
+            return false;
+        if (parts == 0 && part != "127")
+            return false;
+        ++parts;
+        start = end + 1;
+    }
+    return parts == 4;
+}
+} // namespace
+
 const Configuration& Configuration::shared()
 {
     static const Configuration config = [] {
@@ -61,7 +81,7 @@ bool Configuration::isAllowedServiceUrl(const std::string& url)
     if (!host.empty() && host.front() == '[')
         return host.rfind("[::1]", 0) == 0;
     host = host.substr(0, host.find(':'));
-    return host == "localhost" || host.rfind("127.", 0) == 0;
+    return host == "localhost" || isLoopbackIPv4(host);
 }
 
 } // namespace platform
