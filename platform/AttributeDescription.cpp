@@ -17,8 +17,7 @@ constexpr std::array<std::pair<AttributeType, std::string_view>, 6> kTypeNames{{
     {AttributeType::String, "string"},
 }};
 
-template <typename T>
-bool fits(std::int64_t value)
+template <typename T> bool fits(std::int64_t value)
 {
     return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
 }
@@ -26,10 +25,7 @@ bool fits(std::int64_t value)
 
 AttributeDescription::AttributeDescription(std::string name, AttributeType type, bool isOptional,
                                            AttributeValue defaultValue, bool isIndexed)
-    : m_name(std::move(name)),
-      m_type(type),
-      m_isOptional(isOptional),
-      m_defaultValue(std::move(defaultValue)),
+    : m_name(std::move(name)), m_type(type), m_isOptional(isOptional), m_defaultValue(std::move(defaultValue)),
       m_isIndexed(isIndexed)
 {
 }

@@ -18,10 +18,7 @@ public:
     AttributeValue(std::nullopt_t) {}
     AttributeValue(bool value) : m_value(value) {}
     template <std::integral Integer>
-        requires(!std::same_as<Integer, bool>)
-    AttributeValue(Integer value) : m_value(static_cast<std::int64_t>(value))
-    {
-    }
+    requires(!std::same_as<Integer, bool>) AttributeValue(Integer value) : m_value(static_cast<std::int64_t>(value)) {}
     AttributeValue(double value) : m_value(value) {}
     AttributeValue(std::string value) : m_value(std::move(value)) {}
     AttributeValue(std::string_view value) : m_value(std::string(value)) {}

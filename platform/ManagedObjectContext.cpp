@@ -51,8 +51,8 @@ std::shared_ptr<const EntityDescription> ManagedObjectContext::entityForName(std
     return m_model->entityNamed(entityName);
 }
 
-StoreResult<std::shared_ptr<ManagedObject>> ManagedObjectContext::insertNewObjectForEntityForName(
-    std::string_view entityName)
+StoreResult<std::shared_ptr<ManagedObject>>
+ManagedObjectContext::insertNewObjectForEntityForName(std::string_view entityName)
 {
     auto entity = entityForName(entityName);
     if (!entity)
@@ -167,8 +167,7 @@ StoreResult<void> ManagedObjectContext::save()
             const auto& attributes = object->entity().attributes();
             for (std::size_t i = 0; i < attributes.size(); ++i)
                 if (!attributes[i].isOptional() && object->m_values[i].isNull())
-                    return StoreError(StoreError::Code::ValidationMissingValue,
-                                      "A mandatory attribute has no value.",
+                    return StoreError(StoreError::Code::ValidationMissingValue, "A mandatory attribute has no value.",
                                       {{"entity", object->entity().name()}, {"key", attributes[i].name()}});
         }
 

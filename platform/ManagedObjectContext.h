@@ -37,8 +37,7 @@ public:
 
     // A new record of the entity, pending insertion, holding the model's defaults.
     StoreResult<std::shared_ptr<ManagedObject>> insertNewObjectForEntityForName(std::string_view entityName);
-    template <typename Record>
-    StoreResult<std::shared_ptr<Record>> insertNewObject()
+    template <typename Record> StoreResult<std::shared_ptr<Record>> insertNewObject()
     {
         auto object = insertNewObjectForEntityForName(Record::entityName);
         if (!object)

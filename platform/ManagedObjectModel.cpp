@@ -142,8 +142,8 @@ bool ManagedObjectModel::isValidIdentifier(std::string_view name)
     return std::all_of(name.begin(), name.end(), [&](char c) { return isLetter(c) || (c >= '0' && c <= '9'); });
 }
 
-StoreResult<std::shared_ptr<const ManagedObjectModel>> ManagedObjectModel::loadFromFile(
-    const std::filesystem::path& path)
+StoreResult<std::shared_ptr<const ManagedObjectModel>>
+ManagedObjectModel::loadFromFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -153,12 +153,11 @@ StoreResult<std::shared_ptr<const ManagedObjectModel>> ManagedObjectModel::loadF
     text << in.rdbuf();
     auto result = fromJson(text.str());
     if (!result)
-        return StoreError(result.error().code(), result.error().localizedDescription(),
-                          [&] {
-                              auto info = result.error().userInfo();
-                              info["path"] = path.string();
-                              return info;
-                          }());
+        return StoreError(result.error().code(), result.error().localizedDescription(), [&] {
+            auto info = result.error().userInfo();
+            info["path"] = path.string();
+            return info;
+        }());
     return result;
 }
 

@@ -26,9 +26,7 @@ PersistentContainer::PersistentContainer(std::string name) : PersistentContainer
 }
 
 PersistentContainer::PersistentContainer(std::string name, std::shared_ptr<const ManagedObjectModel> model)
-    : m_name(std::move(name)),
-      m_model(std::move(model)),
-      m_description(defaultDirectoryURL() / (m_name + ".sqlite")),
+    : m_name(std::move(name)), m_model(std::move(model)), m_description(defaultDirectoryURL() / (m_name + ".sqlite")),
       m_viewContext(std::make_unique<ManagedObjectContext>(m_model))
 {
 }
@@ -51,8 +49,8 @@ void PersistentContainer::loadPersistentStores(const LoadCompletion& completion)
         if (m_modelError) {
             failure = m_modelError;
         } else if (!m_model) {
-            failure = StoreError(StoreError::Code::ModelInvalid, "The container has no data model.",
-                                 {{"name", m_name}});
+            failure =
+                StoreError(StoreError::Code::ModelInvalid, "The container has no data model.", {{"name", m_name}});
         } else {
             auto store = SqliteStore::open(m_description, m_model);
             if (store) {

@@ -94,7 +94,7 @@ SqliteStore::~SqliteStore()
 }
 
 StoreResult<std::unique_ptr<SqliteStore>> SqliteStore::open(const PersistentStoreDescription& description,
-                                                             std::shared_ptr<const ManagedObjectModel> model)
+                                                            std::shared_ptr<const ManagedObjectModel> model)
 {
     // The history of lookups is the user's own: a new store is readable by its
     // owner alone, and SQLite gives its log files the same permissions.
@@ -243,7 +243,8 @@ StoreResult<void> SqliteStore::verifySchema(const std::vector<SchemaObject>& obj
         if (object.type == "index" && expectedTables.count(lowered(object.table)) &&
             (name.starts_with("z_") || name.starts_with("sqlite_autoindex_")))
             continue;
-        return incompatible("the store holds " + object.type + " " + object.name + ", which the data model does not know");
+        return incompatible("the store holds " + object.type + " " + object.name +
+                            ", which the data model does not know");
     }
     for (const auto& table : expectedTables)
         if (!foundTables.count(table))
@@ -408,9 +409,9 @@ StoreResult<std::vector<std::int64_t>> SqliteStore::save(const std::vector<const
         std::string parameters;
         for (std::size_t i = 0; i < entity.attributes().size(); ++i)
             parameters += (i ? ", ?" : "?") + std::to_string(i + 1);
-        failure = run("INSERT INTO " + quoted(entity.name()) + " (" + columnList(entity) + ") VALUES (" + parameters +
-                          ")",
-                      [&](SqliteStatement& change) { bindAll(change, *object); });
+        failure =
+            run("INSERT INTO " + quoted(entity.name()) + " (" + columnList(entity) + ") VALUES (" + parameters + ")",
+                [&](SqliteStatement& change) { bindAll(change, *object); });
         if (!failure)
             keys.push_back(sqlite3_last_insert_rowid(m_db));
     }

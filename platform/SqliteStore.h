@@ -46,7 +46,7 @@ public:
     using RowVisitor = std::function<bool(const Row& row)>;
 
     static StoreResult<std::unique_ptr<SqliteStore>> open(const PersistentStoreDescription& description,
-                                                           std::shared_ptr<const ManagedObjectModel> model);
+                                                          std::shared_ptr<const ManagedObjectModel> model);
     ~SqliteStore();
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;

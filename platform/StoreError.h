@@ -10,16 +10,16 @@ namespace platform {
 class StoreError {
 public:
     enum class Code {
-        UnknownKey = 1520,                 // a record has no attribute of that name
-        ValidationValueType = 1550,        // a value of the wrong kind or out of range
-        ValidationMissingValue = 1570,     // a mandatory attribute has no value
-        StoreOpen = 134080,                // the store file cannot be opened or read
-        IncompatibleStore = 134100,        // the store does not match the data model
-        StoreSave = 134030,                // writing the changes failed; nothing was written
-        StoreOperation = 134070,           // a fetch failed
-        NoStore = 134060,                  // no store is loaded
-        ModelInvalid = 134140,             // the data model file is missing or malformed
-        UnknownEntity = 134150,            // the data model has no entity of that name
+        UnknownKey = 1520,             // a record has no attribute of that name
+        ValidationValueType = 1550,    // a value of the wrong kind or out of range
+        ValidationMissingValue = 1570, // a mandatory attribute has no value
+        StoreOpen = 134080,            // the store file cannot be opened or read
+        IncompatibleStore = 134100,    // the store does not match the data model
+        StoreSave = 134030,            // writing the changes failed; nothing was written
+        StoreOperation = 134070,       // a fetch failed
+        NoStore = 134060,              // no store is loaded
+        ModelInvalid = 134140,         // the data model file is missing or malformed
+        UnknownEntity = 134150,        // the data model has no entity of that name
     };
 
     StoreError(Code code, std::string localizedDescription, std::map<std::string, std::string> userInfo = {});

@@ -8,8 +8,7 @@
 namespace platform {
 
 // The outcome of a store operation: its value, or the error that stopped it.
-template <typename T>
-class StoreResult {
+template <typename T> class StoreResult {
 public:
     StoreResult(T value) : m_outcome(std::in_place_index<0>, std::move(value)) {}
     StoreResult(StoreError error) : m_outcome(std::in_place_index<1>, std::move(error)) {}
@@ -28,8 +27,7 @@ private:
     std::variant<T, StoreError> m_outcome;
 };
 
-template <>
-class StoreResult<void> {
+template <> class StoreResult<void> {
 public:
     StoreResult() = default;
     StoreResult(StoreError error) : m_error(std::move(error)), m_failed(true) {}

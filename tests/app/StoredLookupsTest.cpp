@@ -122,13 +122,13 @@ TEST(TarvolenModel, DeclaresBothEntitiesWithTheirAttributesAndTypes)
                                  std::string(platform::AttributeDescription::typeName(attribute.attributeType())));
         return out;
     };
-    const Declared lookup{{"apiError", "integer16"},      {"apierrormsg", "string"},   {"cardbrand", "string"},
-                          {"cardcategory", "string"},     {"cardnumber", "string"},    {"cardtype", "string"},
-                          {"country", "string"},          {"countrycode", "string"},   {"countrycode3", "string"},
-                          {"currencycode", "string"},     {"ipblocklisted", "boolean"}, {"ipblocklists", "string"},
-                          {"ipcity", "string"},           {"ipcountry", "string"},     {"ipcountrycode", "string"},
-                          {"ipcountrycode3", "string"},   {"ipmatchesbin", "boolean"}, {"ipregion", "string"},
-                          {"issuer", "string"},           {"issuerphone", "string"},   {"issuerwebsite", "string"},
+    const Declared lookup{{"apiError", "integer16"},    {"apierrormsg", "string"},    {"cardbrand", "string"},
+                          {"cardcategory", "string"},   {"cardnumber", "string"},     {"cardtype", "string"},
+                          {"country", "string"},        {"countrycode", "string"},    {"countrycode3", "string"},
+                          {"currencycode", "string"},   {"ipblocklisted", "boolean"}, {"ipblocklists", "string"},
+                          {"ipcity", "string"},         {"ipcountry", "string"},      {"ipcountrycode", "string"},
+                          {"ipcountrycode3", "string"}, {"ipmatchesbin", "boolean"},  {"ipregion", "string"},
+                          {"issuer", "string"},         {"issuerphone", "string"},    {"issuerwebsite", "string"},
                           {"valid", "boolean"}};
     EXPECT_EQ(declared("RezOdevi"), lookup);
     EXPECT_EQ(declared("CardValidate"),
@@ -218,7 +218,9 @@ TEST_P(LookupSurvivesARestart, WithEveryAttributeAsWritten)
             EXPECT_EQ(record.valueForKey(attribute.name()), expected);
         }
     }
-    auto text = [&](const char* key) { return given(key).string() ? std::optional(*given(key).string()) : std::nullopt; };
+    auto text = [&](const char* key) {
+        return given(key).string() ? std::optional(*given(key).string()) : std::nullopt;
+    };
     EXPECT_EQ(record.apiError(), given("apiError").integer().value_or(0));
     EXPECT_EQ(record.apierrormsg(), text("apierrormsg"));
     EXPECT_EQ(record.cardbrand(), text("cardbrand"));
@@ -245,12 +247,12 @@ TEST_P(LookupSurvivesARestart, WithEveryAttributeAsWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LookupSurvivesARestart,
-    ::testing::Values(LookupCase{"allTwentyTwo", kFullLookup},
-                      LookupCase{"validAndNumberOnly", {{"valid", false}, {"cardnumber", "1234 56"}}},
-                      LookupCase{"errorWithoutVerdict", {{"apiError", 1}, {"apierrormsg", ""}, {"cardnumber", "9"}}},
-                      LookupCase{"numbersSetToNoValue",
-                                 {{"apiError", AttributeValue()}, {"ipblocklisted", AttributeValue()},
-                                  {"cardnumber", "4000"}}}),
+    ::testing::Values(
+        LookupCase{"allTwentyTwo", kFullLookup},
+        LookupCase{"validAndNumberOnly", {{"valid", false}, {"cardnumber", "1234 56"}}},
+        LookupCase{"errorWithoutVerdict", {{"apiError", 1}, {"apierrormsg", ""}, {"cardnumber", "9"}}},
+        LookupCase{"numbersSetToNoValue",
+                   {{"apiError", AttributeValue()}, {"ipblocklisted", AttributeValue()}, {"cardnumber", "4000"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoredLookups, TypedSettersWriteWhatKeyValueReadsBack)

@@ -145,7 +145,7 @@ protected:
     }
 
     static ManagedObjectContext::Objects fetchWhere(ManagedObjectContext& context, const std::string& key,
-                                                   AttributeValue value, std::size_t limit = 0)
+                                                    AttributeValue value, std::size_t limit = 0)
     {
         FetchRequest request("Item");
         request.setPredicate(Predicate::equal(key, std::move(value)));
@@ -192,11 +192,10 @@ TEST_P(ModelFile, AcceptsOnlyPlainIdentifiersAndKnownTypes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModelFile,
     ::testing::Values(
-        ModelCase{"sample", kSampleModel, true},
-        ModelCase{"notJson", "{\"entities\": [", false},
+        ModelCase{"sample", kSampleModel, true}, ModelCase{"notJson", "{\"entities\": [", false},
         ModelCase{"noEntities", R"({"entities": []})", false},
-        ModelCase{"entityWithSql", modelWithAttributes(R"({"name": "a", "type": "string"})", "Item\\\"; DROP TABLE x; --"),
-                  false},
+        ModelCase{"entityWithSql",
+                  modelWithAttributes(R"({"name": "a", "type": "string"})", "Item\\\"; DROP TABLE x; --"), false},
         ModelCase{"entityStartingWithDigit", modelWithAttributes(R"({"name": "a", "type": "string"})", "1Item"), false},
         ModelCase{"entityReservedBySqlite", modelWithAttributes(R"({"name": "a", "type": "string"})", "sqlite_master"),
                   false},
@@ -209,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                   {"name": "a", "attributes": [{"name": "x", "type": "string"}]}]})",
                   false},
         ModelCase{"unknownType", modelWithAttributes(R"({"name": "a", "type": "varchar"})"), false},
-        ModelCase{"defaultOfOtherKind", modelWithAttributes(R"({"name": "a", "type": "integer16", "defaultValue": "0"})"),
-                  false},
+        ModelCase{"defaultOfOtherKind",
+                  modelWithAttributes(R"({"name": "a", "type": "integer16", "defaultValue": "0"})"), false},
         ModelCase{"defaultOutOfRange",
                   modelWithAttributes(R"({"name": "a", "type": "integer16", "defaultValue": 40000})"), false},
         ModelCase{"optionalNotABoolean", modelWithAttributes(R"({"name": "a", "type": "string", "optional": 1})"),
@@ -300,27 +299,27 @@ TEST_P(ForeignStore, IsALoadFailureAndStaysUntouched)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ForeignStore,
     ::testing::Values(
-        ForeignStoreCase{"plainText",
-                         [](const auto& path, const auto&) {
-                             std::ofstream(path) << "name,number\nAda,4111 1111 1111 1111\n";
-                         },
-                         StoreError::Code::StoreOpen},
+        ForeignStoreCase{
+            "plainText",
+            [](const auto& path, const auto&) { std::ofstream(path) << "name,number\nAda,4111 1111 1111 1111\n"; },
+            StoreError::Code::StoreOpen},
         ForeignStoreCase{"otherProgramsDatabase",
                          [](const auto& path, const auto&) {
                              RawConnection raw(path);
                              raw.exec("CREATE TABLE people (name TEXT)");
                          },
                          StoreError::Code::IncompatibleStore},
-        ForeignStoreCase{"storeOfAnotherModel",
-                         [](const auto& path, const auto&) {
-                             auto other = ManagedObjectModel::fromJson(
-                                 R"({"entities": [{"name": "Item", "attributes": [{"name": "code", "type": "string"}]}]})");
-                             PersistentContainer container("Other", other.value());
-                             container.setPersistentStoreDescription(PersistentStoreDescription(path));
-                             container.loadPersistentStores({});
-                             ASSERT_TRUE(container.isLoaded());
-                         },
-                         StoreError::Code::IncompatibleStore},
+        ForeignStoreCase{
+            "storeOfAnotherModel",
+            [](const auto& path, const auto&) {
+                auto other = ManagedObjectModel::fromJson(
+                    R"({"entities": [{"name": "Item", "attributes": [{"name": "code", "type": "string"}]}]})");
+                PersistentContainer container("Other", other.value());
+                container.setPersistentStoreDescription(PersistentStoreDescription(path));
+                container.loadPersistentStores({});
+                ASSERT_TRUE(container.isLoaded());
+            },
+            StoreError::Code::IncompatibleStore},
         ForeignStoreCase{"attributeOfAnotherType",
                          [](const auto& path, const auto& model) {
                              writeSchema(path, model.versionDescription(),
@@ -339,9 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          StoreError::Code::IncompatibleStore},
         ForeignStoreCase{"otherVersionText",
-                         [](const auto& path, const auto&) {
-                             writeSchema(path, "Item(code:string)", kItemColumns);
-                         },
+                         [](const auto& path, const auto&) { writeSchema(path, "Item(code:string)", kItemColumns); },
                          StoreError::Code::IncompatibleStore}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -421,8 +418,8 @@ protected:
         container = openStore();
         auto& context = container->viewContext();
         const std::vector<std::pair<AttributeValue, std::string>> rows{
-            {"1234 56", "spaced"},   {"123456", "digits"}, {"it's \"x\"; DROP TABLE Item; --", "quotes"},
-            {"Ünïcödé", "unicode"}, {"", "empty"},       {AttributeValue(), "absent"}};
+            {"1234 56", "spaced"},  {"123456", "digits"}, {"it's \"x\"; DROP TABLE Item; --", "quotes"},
+            {"Ünïcödé", "unicode"}, {"", "empty"},        {AttributeValue(), "absent"}};
         for (const auto& [code, label] : rows) {
             auto item = context.insertNewObjectForEntityForName("Item").value();
             ASSERT_TRUE(item->setValueForKey(code, "code").ok());
@@ -453,13 +450,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FetchByEquality,
     ::testing::Values(EqualityCase{"spacesIncluded", "1234 56", {"spaced"}},
                       EqualityCase{"withoutSpaces", "123456", {"digits"}},
-                      EqualityCase{"trailingSpace", "1234 56 ", {}},
-                      EqualityCase{"prefixOnly", "1234", {}},
+                      EqualityCase{"trailingSpace", "1234 56 ", {}}, EqualityCase{"prefixOnly", "1234", {}},
                       EqualityCase{"quotesAndSql", "it's \"x\"; DROP TABLE Item; --", {"quotes"}},
-                      EqualityCase{"otherCase", "ünïcödé", {}},
-                      EqualityCase{"unicode", "Ünïcödé", {"unicode"}},
-                      EqualityCase{"emptyText", "", {"empty"}},
-                      EqualityCase{"noValue", AttributeValue(), {"absent"}}),
+                      EqualityCase{"otherCase", "ünïcödé", {}}, EqualityCase{"unicode", "Ünïcödé", {"unicode"}},
+                      EqualityCase{"emptyText", "", {"empty"}}, EqualityCase{"noValue", AttributeValue(), {"absent"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectStore, AFetchOfAnUnknownEntityOrKeyFails)
