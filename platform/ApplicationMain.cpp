@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Console.h"
+#include "platform/FirstFrameProbe.h"
 #include "platform/PhoneWindow.h"
 #include "platform/QtMainQueue.h"
 #include "platform/Storyboard.h"
@@ -45,33 +46,6 @@ void routeTerminationSignals(QApplication& app)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
-}
-
-// For start-up timing: the loop ends once the window has painted its first frame.
-// The quit is queued, so the whole frame is painted before the loop ends.
-class FirstFrameProbe : public QObject {
-public:
-    explicit FirstFrameProbe(QWidget* window) : QObject(window), m_window(window) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Paint && !m_seen && widget && widget->window() == m_window) {
-            m_seen = true;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget* m_window;
-    bool m_seen = false;
-};
-
-void quitAfterFirstFrame(QWidget& window)
-{
-    QCoreApplication::instance()->installEventFilter(new FirstFrameProbe(&window));
 }
 
 } // namespace
@@ -124,7 +98,7 @@ int ApplicationMain(int argc, char** argv, const std::optional<std::string>& /*p
 
     window->show();
     if (qEnvironmentVariableIsSet("TARVOLEN_QUIT_AFTER_FIRST_FRAME"))
-        quitAfterFirstFrame(*window);
+        FirstFrameProbe::install(*window);
     const int rc = QApplication::exec();
     delete window;
     MainQueue::install(nullptr);

@@ -39,9 +39,11 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent)
     m_title->setFont(tf);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 0, 8, 0);
+    m_back->setFixedWidth(72);
     layout->addWidget(m_back, 0);
     layout->addWidget(m_title, 1);
-    layout->addSpacing(m_back->sizeHint().width());
+    // Room on the right as wide as the back control keeps the title centred.
+    layout->addSpacing(72);
     connect(m_back, &QToolButton::clicked, this, &NavigationBar::backRequested);
 }
 
