@@ -1,9 +1,11 @@
 // Start-up time of tarvolen to its first shown start menu, beside a bare Qt
-// window with one label, measured in the same run on the offscreen platform.
+// window with one label, measured in the same run on the offscreen platform:
+// from just before each process is made to the moment it reports its first
+// painted frame.
 // Runs both alternately, reports the medians and their ratio, and exits
 // non-zero when the application takes more than 1.5 times the bare window.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,11 +16,25 @@
 
 namespace {
 
+long long monotonicNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Milliseconds from just before the process is made to its first painted frame.
 double runOnce(const std::string& program, const std::string& dataDir)
 {
-    const auto start = std::chrono::steady_clock::now();
+    int out[2];
+    if (pipe(out) != 0)
+        std::exit(2);
+    const long long start = monotonicNow();
     const pid_t pid = fork();
     if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("TARVOLEN_QUIT_AFTER_FIRST_FRAME", "1", 1);
         setenv("TARVOLEN_DATA_DIR", dataDir.c_str(), 1);
@@ -27,14 +43,21 @@ double runOnce(const std::string& program, const std::string& dataDir)
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s did not end cleanly\n", program.c_str());
+    const auto at = text.find("first-frame ");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
+        std::fprintf(stderr, "%s did not report its first frame\n", program.c_str());
         std::exit(2);
     }
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    const long long frame = std::atoll(text.c_str() + at + 12);
+    return static_cast<double>(frame - start) / 1e6;
 }
 
 double median(std::vector<double> v)

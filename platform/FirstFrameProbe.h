@@ -4,11 +4,16 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <cstdio>
+#include <ctime>
+
 namespace platform {
 
-// For start-up timing: ends the event loop once a window has painted its
-// first frame. It watches every widget of that window and queues the quit,
-// so the whole frame is painted before the loop ends.
+// For start-up timing: once a window has painted its whole first frame, writes
+// "first-frame <monotonic clock in ns>" to stdout and ends the event loop. It
+// watches every widget of that window and queues the report, so the frame is
+// complete before it is taken. Whatever the program does on its way out is
+// not part of the figure.
 class FirstFrameProbe : public QObject {
 public:
     static void install(QWidget& window)
@@ -22,7 +27,16 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (event->type() == QEvent::Paint && !m_seen && widget && widget->window() == m_window) {
             m_seen = true;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [] {
+                    timespec now{};
+                    clock_gettime(CLOCK_MONOTONIC, &now);
+                    std::printf("first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
