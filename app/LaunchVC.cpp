@@ -18,7 +18,7 @@ void LaunchVC::loadView()
     topWorldIconY = m_ui->topWorldIconY;
     topSubtitleY = m_ui->topSubtitleY;
     m_ui->imgWorldIcon->setPixmap(
-        platform::AssetCatalog::shared().imageNamed(QStringLiteral("worldIcon")).pixmap(QSize(320, 320)));
+        platform::AssetCatalog::shared().imageNamed(QStringLiteral("worldIcon")).pixmap(m_ui->imgWorldIcon->maximumSize()));
     tblView->setDataSource(this);
     tblView->setDelegate(this);
     tblView->setRowHeight(76);
