@@ -46,6 +46,16 @@ public:
         update();
     }
 
+    // Rounds the sheet's top corners; called whenever its size changes.
+    void updateMask()
+    {
+        if (!m_presented || m_style == ViewController::PresentationStyle::FullScreen)
+            return;
+        QPainterPath path;
+        path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(m_presented->size())).adjusted(0, 0, 0, 12), 12, 12);
+        m_presented->setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
@@ -68,15 +78,6 @@ protected:
     }
 
 private:
-    void updateMask()
-    {
-        if (!m_presented || m_style == ViewController::PresentationStyle::FullScreen)
-            return;
-        QPainterPath path;
-        path.addRoundedRect(QRectF(m_presented->rect()).adjusted(0, 0, 0, 12), 12, 12);
-        m_presented->setMask(QRegion(path.toFillPolygon().toPolygon()));
-    }
-
     QPointer<ViewController> m_presented;
     ViewController::PresentationStyle m_style;
     double m_fraction;
@@ -192,10 +193,12 @@ void ViewController::presentViewController(ViewController* controller, bool anim
     };
     if (!animated) {
         controller->setGeometry(target);
+        layer->updateMask();
         finish();
         return;
     }
     controller->setGeometry(target.translated(0, layer->height()));
+    layer->updateMask();
     auto* slide = new QPropertyAnimation(controller, "pos", layer);
     slide->setDuration(kPresentationMs);
     slide->setEasingCurve(QEasingCurve::OutCubic);
