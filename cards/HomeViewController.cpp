@@ -154,7 +154,6 @@ void HomeViewController::viewDidLoad()
     longPress->setMinimumPressDuration(1.0);
     longPress->setDelaysTouchesBegan(true);
     longPress->addToView(btnBackspace);
-    m_longPress = longPress;
 }
 
 void HomeViewController::viewWillAppear(bool /*animated*/)
@@ -362,10 +361,8 @@ void HomeViewController::showMessage(const QString& text, bool isError)
 
 void HomeViewController::validateCardNumber()
 {
-    const QString text = cardTextField->text();
-    const std::string typed = utf8(text);
-    const auto verdict = CardValidation::validateCardNumber(
-        text.isNull() ? std::nullopt : std::optional<std::string_view>(typed));
+    const std::string typed = utf8(cardTextField->text());
+    const auto verdict = CardValidation::validateCardNumber(std::string_view(typed));
     showMessage(QString::fromStdString(verdict.message), verdict.isError);
     if (!verdict.isError)
         platform::Layer::setForegroundColor(

@@ -100,5 +100,4 @@ private:
     void installKeyboardShortcuts();
 
     std::unique_ptr<Ui::HomeViewController> m_ui;
-    QPointer<platform::LongPressGestureRecognizer> m_longPress;
 };

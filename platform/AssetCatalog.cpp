@@ -115,12 +115,6 @@ int AssetCatalog::colorLookupCount(const QString& name) const
     return it == m_lookups.end() ? 0 : it->second;
 }
 
-bool AssetCatalog::hasImageNamed(const QString& name) const
-{
-    return safeName(name) &&
-           (QFile::exists(assetPath("Images/" + name + ".svg")) || QFile::exists(assetPath("Images/" + name + ".png")));
-}
-
 QIcon AssetCatalog::imageNamed(const QString& name) const
 {
     if (!safeName(name))

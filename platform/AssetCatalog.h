@@ -18,7 +18,6 @@ public:
     std::optional<QColor> colorNamed(const QString& name);
     // An empty icon when there is no image of that name.
     QIcon imageNamed(const QString& name) const;
-    bool hasImageNamed(const QString& name) const;
 
     // How often a colour was asked for, so that callers can be held to looking up once.
     int colorLookupCount(const QString& name) const;

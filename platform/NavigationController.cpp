@@ -176,7 +176,6 @@ void NavigationController::popToRootViewControllerAnimated(bool animated)
 void NavigationController::transition(ViewController* from, ViewController* to, bool forward, bool animated,
                                       std::function<void()> done)
 {
-    const QRect area = m_content->rect();
     if (from)
         from->beginAppearance(false, animated);
     if (to)
@@ -184,7 +183,6 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
     // The screen's appearance may have hidden or shown the bar.
     layoutContent();
     const QRect target = m_content->rect();
-    (void)area;
     QPointer<ViewController> f = from, t = to;
     auto finish = [this, f, t, animated, done = std::move(done)] {
         m_transitioning = false;

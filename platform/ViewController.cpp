@@ -39,13 +39,6 @@ public:
         return QRect(0, top, width(), height() - top);
     }
 
-    double dim() const { return m_dim; }
-    void setDim(double d)
-    {
-        m_dim = d;
-        update();
-    }
-
     // Rounds the sheet's top corners; called whenever its size changes.
     void updateMask()
     {
@@ -69,7 +62,7 @@ protected:
         if (m_style == ViewController::PresentationStyle::FullScreen)
             return;
         QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(m_dim * 102)));
+        p.fillRect(rect(), QColor(0, 0, 0, 102));
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -81,7 +74,6 @@ private:
     QPointer<ViewController> m_presented;
     ViewController::PresentationStyle m_style;
     double m_fraction;
-    double m_dim = 1.0;
 };
 
 } // namespace
@@ -203,10 +195,9 @@ void ViewController::presentViewController(ViewController* controller, bool anim
     slide->setDuration(kPresentationMs);
     slide->setEasingCurve(QEasingCurve::OutCubic);
     slide->setEndValue(target.topLeft());
-    QObject::connect(slide, &QPropertyAnimation::finished, layer, [layer, target, controller, finish] {
+    QObject::connect(slide, &QPropertyAnimation::finished, layer, [target, controller, finish] {
         if (controller)
             controller->setGeometry(target);
-        (void)layer;
         finish();
     });
     slide->start(QAbstractAnimation::DeleteWhenStopped);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QPointer>
 
 #include <functional>
 
@@ -21,7 +20,13 @@ public:
     void setShouldChangeCharacters(ShouldChange rule) { m_shouldChange = std::move(rule); }
 
     // An empty input view: no keyboard typing into the field.
-    void setInputView(QWidget* view) { m_inputView = view; m_hasInputView = true; }
+    // The field takes ownership of the view.
+    void setInputView(QWidget* view)
+    {
+        if (view)
+            view->setParent(this);
+        m_hasInputView = true;
+    }
     bool hasEmptyInputView() const { return m_hasInputView; }
 
     void setAttributedPlaceholder(const QString& text, const QColor& color);
@@ -50,7 +55,6 @@ private:
     bool isKeyboardTyping(const QKeyEvent* event) const;
 
     ShouldChange m_shouldChange;
-    QPointer<QWidget> m_inputView;
     bool m_hasInputView = false;
     QColor m_placeholderColor;
 };

@@ -5,8 +5,17 @@
 #include "tests/platform/TestRowCell.h"
 #include "tests/support/UiTest.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
+
+// Whether any captured console line contains the text.
+inline bool anyLineContains(const std::vector<std::string>& lines, const std::string& part)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
 
 // A phone-sized table on screen, fed by a TableViewTestSource whose cells are counted as they are made.
 class TableViewFixture : public testsupport::UiTest {

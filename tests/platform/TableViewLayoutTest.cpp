@@ -15,12 +15,6 @@ using platform::TableView;
 
 namespace {
 
-bool anyLineContains(const std::vector<std::string>& lines, const std::string& part)
-{
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
-}
-
 } // namespace
 
 class TableViewLayoutTest : public TableViewFixture {};
