@@ -32,15 +32,14 @@ std::optional<std::vector<std::uint8_t>> AesPass::run(Cipher cipher, Direction d
     if (!context)
         return std::nullopt;
     const int encrypting = direction == Direction::encrypt ? 1 : 0;
-    if (EVP_CipherInit_ex(context.get(), algorithm, nullptr, key.data(), ivLength ? iv.data() : nullptr,
-                          encrypting) != 1)
+    if (EVP_CipherInit_ex(context.get(), algorithm, nullptr, key.data(), ivLength ? iv.data() : nullptr, encrypting) !=
+        1)
         return std::nullopt;
     EVP_CIPHER_CTX_set_padding(context.get(), 1);
 
     std::vector<std::uint8_t> output(input.size() + blockSize);
     int written = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(),
-                         static_cast<int>(input.size())) != 1)
+    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
         return std::nullopt;
     int finalWritten = 0;
     if (EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1)

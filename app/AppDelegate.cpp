@@ -2,8 +2,8 @@
 
 #include "app/CardValidate.h"
 #include "app/RezOdevi.h"
-#include "platform/AppServices.h"
-#include "platform/FatalError.h"
+#include "platform/core/AppServices.h"
+#include "platform/core/store/FatalError.h"
 
 #include <string>
 
@@ -65,11 +65,11 @@ platform::PersistentContainer& AppDelegate::persistentContainer()
     RezOdevi::registerClass();
     CardValidate::registerClass();
     auto container = std::make_unique<platform::PersistentContainer>("Tarvolen");
-    container->loadPersistentStores(
-        [](const platform::PersistentStoreDescription& /*description*/, const std::optional<platform::StoreError>& error) {
-            if (error)
-                platform::fatalError(unresolved(*error), "AppDelegate", kLoadFailureLine);
-        });
+    container->loadPersistentStores([](const platform::PersistentStoreDescription& /*description*/,
+                                       const std::optional<platform::StoreError>& error) {
+        if (error)
+            platform::fatalError(unresolved(*error), "AppDelegate", kLoadFailureLine);
+    });
     m_persistentContainer = std::move(container);
     return *m_persistentContainer;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/PersistentContainer.h"
+#include "platform/core/Application.h"
+#include "platform/core/store/PersistentContainer.h"
 
 #include <memory>
 

@@ -136,8 +136,8 @@ private:
 
     std::nullopt_t mismatch(CodingKeys key, const char* expected, const json& found)
     {
-        m_error = "Type mismatch for key \"" + std::string(BinNumber::stringValue(key)) + "\": expected " +
-                  expected + " but found " + describe(found) + " instead.";
+        m_error = "Type mismatch for key \"" + std::string(BinNumber::stringValue(key)) + "\": expected " + expected +
+                  " but found " + describe(found) + " instead.";
         return std::nullopt;
     }
 
@@ -156,8 +156,8 @@ private:
 DecodeResult<BinNumber> decodeObject(const json& value, Numbers numbers)
 {
     if (!value.is_object()) {
-        return DecodeResult<BinNumber>::failure("Type mismatch: expected an object but found " +
-                                                describe(value) + " instead.");
+        return DecodeResult<BinNumber>::failure("Type mismatch: expected an object but found " + describe(value) +
+                                                " instead.");
     }
     MemberReader reader(value, numbers);
     BinNumber record;

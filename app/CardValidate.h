@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FetchRequest.h"
-#include "platform/ManagedObject.h"
+#include "platform/core/store/FetchRequest.h"
+#include "platform/core/store/ManagedObject.h"
 
 #include <cstdint>
 #include <memory>

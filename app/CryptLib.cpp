@@ -2,7 +2,7 @@
 
 #include "app/AesPass.h"
 
-#include "platform/Console.h"
+#include "platform/core/Console.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -130,8 +130,8 @@ std::string base64Encode(const Bytes& data)
     if (data.empty())
         return {};
     std::string text(4 * ((data.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data.data(),
-                                        static_cast<int>(data.size()));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data.data(), static_cast<int>(data.size()));
     text.resize(static_cast<std::size_t>(written));
     return text;
 }
@@ -241,20 +241,17 @@ std::optional<Bytes> crypt(AesPass::Direction direction, const Bytes& data, cons
 
 } // namespace
 
-std::optional<Bytes> CryptLib::encryptKeyIv(const Bytes& data, const std::string& key,
-                                            const std::string& iv) const
+std::optional<Bytes> CryptLib::encryptKeyIv(const Bytes& data, const std::string& key, const std::string& iv) const
 {
     return crypt(AesPass::Direction::encrypt, data, key, iv);
 }
 
-std::optional<Bytes> CryptLib::decryptKeyIv(const Bytes& data, const std::string& key,
-                                            const std::string& iv) const
+std::optional<Bytes> CryptLib::decryptKeyIv(const Bytes& data, const std::string& key, const std::string& iv) const
 {
     return crypt(AesPass::Direction::decrypt, data, key, iv);
 }
 
-std::optional<std::string> CryptLib::encryptPlainTextKeyIv(const std::string& plainText,
-                                                           const std::string& key,
+std::optional<std::string> CryptLib::encryptPlainTextKeyIv(const std::string& plainText, const std::string& key,
                                                            const std::string& iv) const
 {
     const auto hashedKey = sha256Length(key, kCCKeySizeAES256);
@@ -266,8 +263,7 @@ std::optional<std::string> CryptLib::encryptPlainTextKeyIv(const std::string& pl
     return base64Encode(*cipher);
 }
 
-std::optional<std::string> CryptLib::decryptCipherTextKeyIv(const std::string& cipherText,
-                                                            const std::string& key,
+std::optional<std::string> CryptLib::decryptCipherTextKeyIv(const std::string& cipherText, const std::string& key,
                                                             const std::string& iv) const
 {
     const auto hashedKey = sha256Length(key, kCCKeySizeAES256);

@@ -2,7 +2,7 @@
 
 #include "app/NSDataAES.h"
 
-#include "platform/Console.h"
+#include "platform/core/Console.h"
 
 #include <string>
 

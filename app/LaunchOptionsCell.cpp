@@ -1,12 +1,13 @@
 #include "app/LaunchOptionsCell.h"
 
 #include "app/SharedColors.h"
-#include "platform/AssetCatalog.h"
-#include "platform/Layer.h"
+#include "platform/qt/AssetCatalog.h"
+#include "platform/qt/views/Layer.h"
 #include "ui_LaunchOptionsCell.h"
 
 LaunchOptionsCell::LaunchOptionsCell(QWidget* parent)
-    : platform::TableViewCell(QString::fromLatin1(reuseIdentifier()), parent), m_ui(std::make_unique<Ui::LaunchOptionsCell>())
+    : platform::TableViewCell(QString::fromLatin1(reuseIdentifier()), parent),
+      m_ui(std::make_unique<Ui::LaunchOptionsCell>())
 {
     m_ui->setupUi(contentView());
     setBackgroundColor(Qt::transparent);
@@ -15,8 +16,8 @@ LaunchOptionsCell::LaunchOptionsCell(QWidget* parent)
     lblAction = m_ui->lblAction;
     lblAction->setIcon(platform::AssetCatalog::shared().imageNamed(QStringLiteral("chevronIcon")));
     lblAction->setIconSize(QSize(20, 20));
-    for (QWidget* outlet : {static_cast<QWidget*>(btnNumber), static_cast<QWidget*>(lblMenu),
-                            static_cast<QWidget*>(lblAction)})
+    for (QWidget* outlet :
+         {static_cast<QWidget*>(btnNumber), static_cast<QWidget*>(lblMenu), static_cast<QWidget*>(lblAction)})
         outlet->setAccessibleDescription(outlet->objectName());
 }
 

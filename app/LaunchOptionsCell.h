@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/IndexPath.h"
-#include "platform/TableViewCell.h"
+#include "platform/core/IndexPath.h"
+#include "platform/qt/table/TableViewCell.h"
 
 #include <QPointer>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "app/LaunchVC.h"
 
 #include "app/LaunchOptionsCell.h"
-#include "platform/AssetCatalog.h"
-#include "platform/Screen.h"
+#include "platform/core/Screen.h"
+#include "platform/qt/AssetCatalog.h"
 #include "ui_LaunchVC.h"
 
 LaunchVC::LaunchVC(QWidget* parent) : platform::ViewController(parent) {}
@@ -17,8 +17,9 @@ void LaunchVC::loadView()
     topTitleConstraintY = m_ui->topTitleConstraintY;
     topWorldIconY = m_ui->topWorldIconY;
     topSubtitleY = m_ui->topSubtitleY;
-    m_ui->imgWorldIcon->setPixmap(
-        platform::AssetCatalog::shared().imageNamed(QStringLiteral("worldIcon")).pixmap(m_ui->imgWorldIcon->maximumSize()));
+    m_ui->imgWorldIcon->setPixmap(platform::AssetCatalog::shared()
+                                      .imageNamed(QStringLiteral("worldIcon"))
+                                      .pixmap(m_ui->imgWorldIcon->maximumSize()));
     tblView->setDataSource(this);
     tblView->setDelegate(this);
     tblView->setRowHeight(76);
@@ -48,8 +49,8 @@ int LaunchVC::numberOfRowsInSection(platform::TableView& /*tableView*/, int /*se
 platform::TableViewCell* LaunchVC::cellForRowAtIndexPath(platform::TableView& tableView,
                                                          const platform::IndexPath& indexPath)
 {
-    auto* cell = qobject_cast<LaunchOptionsCell*>(
-        tableView.dequeueReusableCellWithIdentifier(QString::fromLatin1(LaunchOptionsCell::reuseIdentifier()), indexPath));
+    auto* cell = qobject_cast<LaunchOptionsCell*>(tableView.dequeueReusableCellWithIdentifier(
+        QString::fromLatin1(LaunchOptionsCell::reuseIdentifier()), indexPath));
     if (!cell)
         return nullptr;
     cell->configure(indexPath);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/LayoutConstraint.h"
-#include "platform/TableView.h"
-#include "platform/TableViewDataSource.h"
-#include "platform/TableViewDelegate.h"
-#include "platform/ViewController.h"
+#include "platform/qt/navigation/ViewController.h"
+#include "platform/qt/table/TableView.h"
+#include "platform/qt/table/TableViewDataSource.h"
+#include "platform/qt/table/TableViewDelegate.h"
+#include "platform/qt/views/LayoutConstraint.h"
 
 #include <QPointer>
 #include <memory>

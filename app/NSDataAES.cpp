@@ -29,8 +29,7 @@ std::optional<NSDataAES::Bytes> NSDataAES::AES128DecryptedDataWithKeyIv(const By
 }
 
 std::optional<NSDataAES::Bytes> NSDataAES::AES128OperationKeyIv(const Bytes& data, CCOperation operation,
-                                                                const Bytes& key,
-                                                                const std::optional<Bytes>& /*iv*/)
+                                                                const Bytes& key, const std::optional<Bytes>& /*iv*/)
 {
     // A shorter key would have the cipher read past its end.
     if (key.size() < kCCKeySizeAES128)
@@ -46,6 +45,5 @@ std::optional<NSDataAES::Bytes> NSDataAES::AES128OperationKeyIv(const Bytes& dat
     default:
         return std::nullopt;
     }
-    return AesPass::run(AesPass::Cipher::aes128Ecb, direction, std::span(key).first(kCCKeySizeAES128), {},
-                        data);
+    return AesPass::run(AesPass::Cipher::aes128Ecb, direction, std::span(key).first(kCCKeySizeAES128), {}, data);
 }

@@ -26,6 +26,6 @@ public:
                                                              const std::optional<Bytes>& iv);
     // Only the first 16 bytes of the key are used. ECB chains nothing, so the
     // IV is accepted for the callers' sake and never read.
-    static std::optional<Bytes> AES128OperationKeyIv(const Bytes& data, CCOperation operation,
-                                                     const Bytes& key, const std::optional<Bytes>& iv);
+    static std::optional<Bytes> AES128OperationKeyIv(const Bytes& data, CCOperation operation, const Bytes& key,
+                                                     const std::optional<Bytes>& iv);
 };

@@ -1,6 +1,6 @@
 #include "app/SharedColors.h"
 
-#include "platform/AssetCatalog.h"
+#include "platform/qt/AssetCatalog.h"
 
 #include <mutex>
 

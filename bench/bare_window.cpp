@@ -1,7 +1,7 @@
 // The yardstick for start-up: a bare Qt window that shows one label, ending
 // its loop after the first painted frame, as the application does under the
 // start-up probe.
-#include "platform/FirstFrameProbe.h"
+#include "platform/qt/FirstFrameProbe.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,9 +5,9 @@
 // Runs both alternately, reports the medians and their ratio, and exits
 // non-zero when the application takes more than 1.5 times the bare window.
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>

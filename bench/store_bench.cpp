@@ -1,6 +1,6 @@
 #include "app/RezOdevi.h"
-#include "platform/ManagedObjectModel.h"
-#include "platform/PersistentContainer.h"
+#include "platform/core/store/ManagedObjectModel.h"
+#include "platform/core/store/PersistentContainer.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

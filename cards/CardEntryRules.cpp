@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-std::string_view CardEntryRules::keyTextForOutlet(std::string_view outletName) {
+std::string_view CardEntryRules::keyTextForOutlet(std::string_view outletName)
+{
     for (const DigitKey& key : digitKeys) {
         if (key.outlet == outletName)
             return key.text;
@@ -14,15 +15,18 @@ std::string_view CardEntryRules::keyTextForOutlet(std::string_view outletName) {
     return unknownKeyText;
 }
 
-std::string_view CardEntryRules::activeFieldOutlet(PresentTab tab) {
+std::string_view CardEntryRules::activeFieldOutlet(PresentTab tab)
+{
     return tab == PresentTab::validate ? "cardTextField" : "txtFieldLeft";
 }
 
-std::size_t CardEntryRules::keyLimit(PresentTab tab) {
+std::size_t CardEntryRules::keyLimit(PresentTab tab)
+{
     return tab == PresentTab::validate ? validateKeyLimit : binKeyLimit;
 }
 
-std::string CardEntryRules::removeSpaces(std::string_view text) {
+std::string CardEntryRules::removeSpaces(std::string_view text)
+{
     // In UTF-8 the byte 0x20 only ever stands for U+0020 itself.
     std::string result;
     result.reserve(text.size());
@@ -33,7 +37,8 @@ std::string CardEntryRules::removeSpaces(std::string_view text) {
     return result;
 }
 
-std::string CardEntryRules::groupCardDigits(std::string_view text) {
+std::string CardEntryRules::groupCardDigits(std::string_view text)
+{
     const std::string packed = removeSpaces(text);
     if (packed.empty())
         return {};
@@ -48,9 +53,9 @@ std::string CardEntryRules::groupCardDigits(std::string_view text) {
     return grouped;
 }
 
-CardEntryRules::KeyOutcome CardEntryRules::applyCardKey(PresentTab tab,
-                                                        std::optional<std::string_view> currentText,
-                                                        std::string_view keyText) {
+CardEntryRules::KeyOutcome CardEntryRules::applyCardKey(PresentTab tab, std::optional<std::string_view> currentText,
+                                                        std::string_view keyText)
+{
     KeyOutcome outcome;
     const bool zeroKey = keyText == "0" || keyText == "00";
     // A lone zero is not worth a second one in front of what follows.
@@ -71,11 +76,12 @@ CardEntryRules::KeyOutcome CardEntryRules::applyCardKey(PresentTab tab,
 }
 
 bool CardEntryRules::shouldChangeCardText(std::string_view currentText, std::size_t rangeLength,
-                                          std::string_view replacement) {
+                                          std::string_view replacement)
+{
     // The range is in UTF-16 units while the texts are counted in characters,
     // so the difference may go below zero for a range over wide characters.
-    const auto range = static_cast<std::int64_t>(
-        std::min<std::size_t>(rangeLength, std::numeric_limits<std::int64_t>::max()));
+    const auto range =
+        static_cast<std::int64_t>(std::min<std::size_t>(rangeLength, std::numeric_limits<std::int64_t>::max()));
     const std::int64_t resulting = static_cast<std::int64_t>(GraphemeClusters::count(currentText)) +
                                    static_cast<std::int64_t>(GraphemeClusters::count(replacement)) - range;
     return resulting <= static_cast<std::int64_t>(cardFieldChangeLimit);

@@ -6,13 +6,14 @@ namespace {
 
 using Brand = platform::CardChecker::Brand;
 
-CardValidation::Verdict errorVerdict(std::string_view message) {
+CardValidation::Verdict errorVerdict(std::string_view message)
+{
     return {std::string(message), true, CardValidation::errorColorName};
 }
 
 template <typename IsValid, typename BrandOf>
-CardValidation::Verdict verdictFor(std::optional<std::string_view> fieldText, IsValid&& isValid,
-                                   BrandOf&& brandOf) {
+CardValidation::Verdict verdictFor(std::optional<std::string_view> fieldText, IsValid&& isValid, BrandOf&& brandOf)
+{
     // Emptiness is judged on the text as typed: a field of spaces is not empty.
     if (!fieldText || fieldText->empty())
         return errorVerdict(CardValidation::emptyMessage);
@@ -33,17 +34,20 @@ CardValidation::Verdict verdictFor(std::optional<std::string_view> fieldText, Is
 
 } // namespace
 
-std::string_view CardValidation::brandName(Brand brand) {
+std::string_view CardValidation::brandName(Brand brand)
+{
     const auto index = static_cast<std::size_t>(brand);
     return index < brandNames.size() ? brandNames[index] : std::string_view{};
 }
 
-CardValidation::Verdict CardValidation::validateCardNumber(std::optional<std::string_view> fieldText) {
+CardValidation::Verdict CardValidation::validateCardNumber(std::optional<std::string_view> fieldText)
+{
     return verdictFor(fieldText, &platform::CardChecker::isValid, &platform::CardChecker::brand);
 }
 
 CardValidation::Verdict CardValidation::validateCardNumber(std::optional<std::string_view> fieldText,
-                                                           const Checker& checker) {
+                                                           const Checker& checker)
+{
     // A missing answer falls back to the device's own checker.
     return verdictFor(
         fieldText,

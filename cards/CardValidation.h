@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CardChecker.h"
+#include "platform/core/CardChecker.h"
 
 #include <array>
 #include <functional>
@@ -38,8 +38,7 @@ public:
 
     // Indexed by platform::CardChecker::Brand.
     static constexpr std::array<std::string_view, 9> brandNames{
-        "American Express", "Visa",  "Mastercard", "Discover", "Diner's Club", "JCB",
-        "Maestro",          "Rupay", "Mir",
+        "American Express", "Visa", "Mastercard", "Discover", "Diner's Club", "JCB", "Maestro", "Rupay", "Mir",
     };
 
     static std::string_view brandName(platform::CardChecker::Brand brand);

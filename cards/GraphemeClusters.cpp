@@ -10,7 +10,8 @@ namespace {
 
 // Printable ASCII has one character per byte; it is all the keypad can type,
 // so it skips ICU altogether.
-bool isPlainAscii(std::string_view text) {
+bool isPlainAscii(std::string_view text)
+{
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte > 0x7e)
@@ -21,7 +22,8 @@ bool isPlainAscii(std::string_view text) {
 
 // Creating a break iterator is costly; each thread keeps its own because an
 // iterator holds the text it walks.
-icu::BreakIterator* characterIterator() {
+icu::BreakIterator* characterIterator()
+{
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> made(
@@ -34,7 +36,8 @@ icu::BreakIterator* characterIterator() {
 }
 
 // Without ICU's break data, code points are the closest honest answer.
-std::vector<std::size_t> codePointBoundaries(std::string_view text) {
+std::vector<std::size_t> codePointBoundaries(std::string_view text)
+{
     std::vector<std::size_t> result{0};
     for (std::size_t i = 1; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80)
@@ -47,7 +50,8 @@ std::vector<std::size_t> codePointBoundaries(std::string_view text) {
 
 } // namespace
 
-std::vector<std::size_t> GraphemeClusters::boundaries(std::string_view text) {
+std::vector<std::size_t> GraphemeClusters::boundaries(std::string_view text)
+{
     if (text.empty())
         return {0};
     if (isPlainAscii(text)) {
@@ -76,7 +80,8 @@ std::vector<std::size_t> GraphemeClusters::boundaries(std::string_view text) {
     return result;
 }
 
-std::size_t GraphemeClusters::count(std::string_view text) {
+std::size_t GraphemeClusters::count(std::string_view text)
+{
     if (isPlainAscii(text))
         return text.size();
     return boundaries(text).size() - 1;

@@ -6,15 +6,15 @@
 #include "cards/CardValidation.h"
 #include "cards/GraphemeClusters.h"
 #include "cards/ScreenOperations.h"
-#include "platform/AssetCatalog.h"
-#include "platform/Bundle.h"
-#include "platform/Console.h"
-#include "platform/Haptics.h"
-#include "platform/Layer.h"
-#include "platform/LongPressGestureRecognizer.h"
-#include "platform/NavigationController.h"
-#include "platform/Storyboard.h"
-#include "platform/View.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Console.h"
+#include "platform/core/Haptics.h"
+#include "platform/qt/AssetCatalog.h"
+#include "platform/qt/Storyboard.h"
+#include "platform/qt/navigation/NavigationController.h"
+#include "platform/qt/views/Layer.h"
+#include "platform/qt/views/LongPressGestureRecognizer.h"
+#include "platform/qt/views/View.h"
 #include "ui_HomeViewController.h"
 
 #include <QShortcut>
@@ -103,9 +103,9 @@ void HomeViewController::loadView()
 
 std::array<UIButtonX*, 16> HomeViewController::keypadKeys() const
 {
-    return {btnDotCalc,  btnZeroCalc,  btnExtraZeroCalc, btnOneCalc,   btnTwoCalc,   btnThreeCalc,
-            btnFourCalc, btnFiveCalc,  btnSixCalc,       btnSevenCalc, btnEightCalc, btnNineCalc,
-            btnBackspace, btnPlusMinus, btnSwap,         btnClear};
+    return {btnDotCalc,   btnZeroCalc,  btnExtraZeroCalc, btnOneCalc,   btnTwoCalc,   btnThreeCalc,
+            btnFourCalc,  btnFiveCalc,  btnSixCalc,       btnSevenCalc, btnEightCalc, btnNineCalc,
+            btnBackspace, btnPlusMinus, btnSwap,          btnClear};
 }
 
 void HomeViewController::installKeyboardShortcuts()
@@ -241,8 +241,8 @@ void HomeViewController::applyTabStyle(PresentTab tab)
     const bool bin = tab == PresentTab::rezOdevi;
     platform::Layer::setForegroundColor(btnRezOdevi, bin ? home : platform::SystemColor::gray());
     platform::Layer::setForegroundColor(btnCardValidate, bin ? platform::SystemColor::gray() : home);
-    btnClear->setIcon(platform::AssetCatalog::shared().imageNamed(bin ? QStringLiteral("searchIcon")
-                                                                     : QStringLiteral("tickIcon")));
+    btnClear->setIcon(
+        platform::AssetCatalog::shared().imageNamed(bin ? QStringLiteral("searchIcon") : QStringLiteral("tickIcon")));
     btnClear->setAccessibleName(bin ? QStringLiteral("Search") : QStringLiteral("Validate"));
     btnClear->setToolTip(btnClear->accessibleName());
     btnPlusMinus->setEnabled(bin);
@@ -301,9 +301,8 @@ void HomeViewController::didChangeOnText(QObject* /*sender*/)
         field->setText(grouped);
 }
 
-bool HomeViewController::textFieldShouldChangeCharactersInRangeReplacementString(UITextFieldX& textField,
-                                                                                 int /*start*/, int length,
-                                                                                 const QString& replacement)
+bool HomeViewController::textFieldShouldChangeCharactersInRangeReplacementString(UITextFieldX& textField, int /*start*/,
+                                                                                 int length, const QString& replacement)
 {
     if (&textField != cardTextField.data())
         return true;
@@ -354,8 +353,8 @@ void HomeViewController::showMessage(const QString& text, bool isError)
 {
     lblMessage->setText(text);
     lblMessage->setHidden(false);
-    const QColor color = isError ? namedColor(QStringLiteral("redColor")).value_or(QColor())
-                                 : platform::SystemColor::darkText();
+    const QColor color =
+        isError ? namedColor(QStringLiteral("redColor")).value_or(QColor()) : platform::SystemColor::darkText();
     platform::Layer::setForegroundColor(lblMessage, color);
 }
 
@@ -366,9 +365,9 @@ void HomeViewController::validateCardNumber()
     showMessage(QString::fromStdString(verdict.message), verdict.isError);
     if (!verdict.isError)
         platform::Layer::setForegroundColor(
-            lblMessage, namedColor(QString::fromUtf8(verdict.colorName.data(),
-                                                     static_cast<qsizetype>(verdict.colorName.size())))
-                            .value_or(QColor()));
+            lblMessage,
+            namedColor(QString::fromUtf8(verdict.colorName.data(), static_cast<qsizetype>(verdict.colorName.size())))
+                .value_or(QColor()));
 }
 
 void HomeViewController::lookupBin()

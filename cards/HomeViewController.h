@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cards/PresentTab.h"
-#include "platform/ViewController.h"
+#include "platform/qt/navigation/ViewController.h"
 #include "ui/UIButtonX.h"
 #include "ui/UITextFieldX.h"
 #include "ui/UITextFieldXC.h"

@@ -1,7 +1,7 @@
 #include "cards/ScreenOperations.h"
 
-#include "platform/NavigationController.h"
-#include "platform/Storyboard.h"
+#include "platform/qt/Storyboard.h"
+#include "platform/qt/navigation/NavigationController.h"
 
 namespace ScreenOperations {
 

@@ -1,6 +1,6 @@
 #include "converters/CurrencyExchangeVC.h"
 
-#include "platform/NavigationController.h"
+#include "platform/qt/navigation/NavigationController.h"
 
 #include <QLabel>
 #include <QPushButton>

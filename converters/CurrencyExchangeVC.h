@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ViewController.h"
+#include "platform/qt/navigation/ViewController.h"
 
 // The currency converter. Until its keypad and rates arrive, the screen shows
 // its title and a way back to the start menu.

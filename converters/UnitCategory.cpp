@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-const std::array<UnitCategory, 7>& allUnitCategories() {
+const std::array<UnitCategory, 7>& allUnitCategories()
+{
     static constexpr std::array<UnitCategory, 7> categories{
         UnitCategory::length, UnitCategory::weight, UnitCategory::temperature, UnitCategory::volume,
         UnitCategory::area,   UnitCategory::speed,  UnitCategory::time,
@@ -10,7 +11,8 @@ const std::array<UnitCategory, 7>& allUnitCategories() {
     return categories;
 }
 
-std::string_view rawName(UnitCategory category) {
+std::string_view rawName(UnitCategory category)
+{
     switch (category) {
     case UnitCategory::length:
         return "Length";
@@ -31,7 +33,8 @@ std::string_view rawName(UnitCategory category) {
     return {};
 }
 
-std::optional<UnitCategory> unitCategoryFromRawName(std::string_view text) {
+std::optional<UnitCategory> unitCategoryFromRawName(std::string_view text)
+{
     for (UnitCategory category : allUnitCategories()) {
         if (rawName(category) == text)
             return category;
@@ -39,6 +42,7 @@ std::optional<UnitCategory> unitCategoryFromRawName(std::string_view text) {
     return std::nullopt;
 }
 
-std::size_t std::hash<UnitCategory>::operator()(UnitCategory category) const noexcept {
+std::size_t std::hash<UnitCategory>::operator()(UnitCategory category) const noexcept
+{
     return std::hash<std::string_view>{}(rawName(category));
 }

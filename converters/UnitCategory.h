@@ -20,4 +20,6 @@ std::string_view rawName(UnitCategory category);
 std::optional<UnitCategory> unitCategoryFromRawName(std::string_view text);
 
 // A category hashes by its raw name, so it can key a hash map.
-template <> struct std::hash<UnitCategory> { std::size_t operator()(UnitCategory category) const noexcept; };
+template <> struct std::hash<UnitCategory> {
+    std::size_t operator()(UnitCategory category) const noexcept;
+};

@@ -73,13 +73,13 @@ constexpr UnitRow kSpeedRows[] = {
 };
 
 constexpr UnitRow kTimeRows[] = {
-    {"35", "Second", "s", 1, true},        {"36", "Minute", "min", 60, false},
-    {"37", "Hour", "hr", 3600, false},     {"38", "Day", "day", 86400, false},
-    {"39", "Week", "wk", 604800, false},   {"40", "Month", "mo", 2629800, false},
+    {"35", "Second", "s", 1, true},        {"36", "Minute", "min", 60, false},  {"37", "Hour", "hr", 3600, false},
+    {"38", "Day", "day", 86400, false},    {"39", "Week", "wk", 604800, false}, {"40", "Month", "mo", 2629800, false},
     {"41", "Year", "yr", 31557600, false},
 };
 
-template <std::size_t N> std::vector<UnitItem> makeUnits(const UnitRow (&rows)[N], UnitCategory category) {
+template <std::size_t N> std::vector<UnitItem> makeUnits(const UnitRow (&rows)[N], UnitCategory category)
+{
     std::vector<UnitItem> units;
     units.reserve(N);
     for (const UnitRow& row : rows)
@@ -90,18 +90,19 @@ template <std::size_t N> std::vector<UnitItem> makeUnits(const UnitRow (&rows)[N
 // printf's %.Ne / %.Nf in the "C" locale. snprintf would follow LC_NUMERIC, which
 // the desktop toolkit sets from the user's environment at start-up, and these
 // forms must keep "." whatever the locale.
-std::string cFormat(double value, std::chars_format format, int precision) {
+std::string cFormat(double value, std::chars_format format, int precision)
+{
     // Only the fixed form of values below 1000000 and the exponent form reach
     // here, so this always suffices.
     std::array<char, 64> buffer{};
-    const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     if (error != std::errc{})
         return {};
     return std::string(buffer.data(), end);
 }
 
-std::string trimZeros(std::string text) {
+std::string trimZeros(std::string text)
+{
     const auto first = text.find_first_not_of('0');
     if (first == std::string::npos)
         return {};
@@ -109,7 +110,8 @@ std::string trimZeros(std::string text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string decimalForm(double value, const icu::Locale& locale) {
+std::string decimalForm(double value, const icu::Locale& locale)
+{
     UErrorCode status = U_ZERO_ERROR;
     // ON_ALIGNED groups every number of four or more integer digits, as the
     // platform's legacy decimal formatter does, even in locales whose data asks
@@ -134,17 +136,20 @@ UnitConverter::UnitConverter()
       m_weightUnits(makeUnits(kWeightRows, UnitCategory::weight)),
       m_temperatureUnits(makeUnits(kTemperatureRows, UnitCategory::temperature)),
       m_volumeUnits(makeUnits(kVolumeRows, UnitCategory::volume)),
-      m_areaUnits(makeUnits(kAreaRows, UnitCategory::area)),
-      m_speedUnits(makeUnits(kSpeedRows, UnitCategory::speed)),
-      m_timeUnits(makeUnits(kTimeRows, UnitCategory::time)) {}
+      m_areaUnits(makeUnits(kAreaRows, UnitCategory::area)), m_speedUnits(makeUnits(kSpeedRows, UnitCategory::speed)),
+      m_timeUnits(makeUnits(kTimeRows, UnitCategory::time))
+{
+}
 
-const UnitConverter& UnitConverter::shared() {
+const UnitConverter& UnitConverter::shared()
+{
     // A function-local static is initialised exactly once, even on racing first uses.
     static const UnitConverter instance;
     return instance;
 }
 
-std::vector<UnitItem> UnitConverter::unitsForCategory(UnitCategory category) const {
+std::vector<UnitItem> UnitConverter::unitsForCategory(UnitCategory category) const
+{
     switch (category) {
     case UnitCategory::length:
         return m_lengthUnits;
@@ -164,7 +169,8 @@ std::vector<UnitItem> UnitConverter::unitsForCategory(UnitCategory category) con
     return {};
 }
 
-double UnitConverter::convert(double value, const UnitItem& from, const UnitItem& to) {
+double UnitConverter::convert(double value, const UnitItem& from, const UnitItem& to)
+{
     if (from.category != to.category)
         return 0;
     if (from.category == UnitCategory::temperature)
@@ -174,7 +180,8 @@ double UnitConverter::convert(double value, const UnitItem& from, const UnitItem
     return (from.toBaseMultiplier * value) / to.toBaseMultiplier;
 }
 
-double UnitConverter::convertTemperature(double value, const UnitItem& from, const UnitItem& to) {
+double UnitConverter::convertTemperature(double value, const UnitItem& from, const UnitItem& to)
+{
     double celsius = value;
     if (from.symbol == "°F")
         celsius = ((value - 32) * 5) / 9;
@@ -188,7 +195,8 @@ double UnitConverter::convertTemperature(double value, const UnitItem& from, con
     return celsius;
 }
 
-std::string UnitConverter::formatResult(double value, const icu::Locale& locale) {
+std::string UnitConverter::formatResult(double value, const icu::Locale& locale)
+{
     if (value == 0)
         return "0";
     const double magnitude = std::fabs(value);

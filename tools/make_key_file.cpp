@@ -38,14 +38,13 @@ struct ContextDeleter {
 std::optional<Bytes> aes128Ecb(bool encrypt, const Bytes& key, const Bytes& input)
 {
     std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
-    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr,
-                                      encrypt ? 1 : 0) != 1)
+    if (!context ||
+        EVP_CipherInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr, encrypt ? 1 : 0) != 1)
         return std::nullopt;
     Bytes output(input.size() + 16);
     int written = 0;
     int finalWritten = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(),
-                         static_cast<int>(input.size())) != 1 ||
+    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
         EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1)
         return std::nullopt;
     output.resize(static_cast<std::size_t>(written + finalWritten));
@@ -105,8 +104,7 @@ std::optional<Options> parseArguments(int argc, char** argv)
 // The configured key; nothing when a key file is named but cannot be read.
 std::optional<std::string> configuredServiceKey(const Options& options)
 {
-    if (const char* fromEnvironment = std::getenv("TARVOLEN_LOOKUP_SERVICE_KEY");
-        fromEnvironment && *fromEnvironment)
+    if (const char* fromEnvironment = std::getenv("TARVOLEN_LOOKUP_SERVICE_KEY"); fromEnvironment && *fromEnvironment)
         return std::string(fromEnvironment);
     if (options.keyFile.empty())
         return std::string();
@@ -167,8 +165,7 @@ int main(int argc, char** argv)
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(key.data()), static_cast<std::streamsize>(key.size()));
         out.write(reinterpret_cast<const char*>(iv.data()), static_cast<std::streamsize>(iv.size()));
-        out.write(reinterpret_cast<const char*>(cipherText->data()),
-                  static_cast<std::streamsize>(cipherText->size()));
+        out.write(reinterpret_cast<const char*>(cipherText->data()), static_cast<std::streamsize>(cipherText->size()));
         if (!out.flush()) {
             std::cerr << "tarvolen_make_key_file: cannot write " << temporary << "\n";
             return 1;
@@ -181,7 +178,6 @@ int main(int argc, char** argv)
         return 1;
     }
     if (serviceKey->empty())
-        std::cerr
-            << "tarvolen_make_key_file: no lookup service key configured; the key file holds an empty one\n";
+        std::cerr << "tarvolen_make_key_file: no lookup service key configured; the key file holds an empty one\n";
     return 0;
 }

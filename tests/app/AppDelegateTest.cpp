@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
-#include "platform/AppServices.h"
-#include "platform/DataFolder.h"
+#include "platform/core/AppServices.h"
+#include "platform/core/DataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,7 @@ TEST_F(AppDelegateTest, LaunchConfiguresServicesInOrderAndRecordsAppOpenOnce)
 TEST_F(AppDelegateTest, LaunchOptionsAreIgnored)
 {
     AppDelegate delegate;
-    platform::ApplicationDelegate::LaunchOptions options{{"url", std::string("tarvolen://open")},
-                                                         {"notification", 42}};
+    platform::ApplicationDelegate::LaunchOptions options{{"url", std::string("tarvolen://open")}, {"notification", 42}};
     EXPECT_TRUE(delegate.applicationDidFinishLaunchingWithOptions(platform::Application::shared(), &options));
     EXPECT_EQ(platform::ServiceJournal::entries().size(), 3u);
     EXPECT_EQ(eventLines().size(), 1u);

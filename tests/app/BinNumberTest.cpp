@@ -27,8 +27,8 @@ TEST_P(BinNumberDecodes, ToTheExpectedRecord)
 
 const AcceptedCase acceptedCases[] = {
     {"EmptyObjectLeavesAllAbsent", "{}", BinNumber{}},
-    {"NullIsAbsentLikeMissing",
-     R"({"api-error": null, "valid": null, "ip-blocklists": null, "issuer": null})", BinNumber{}},
+    {"NullIsAbsentLikeMissing", R"({"api-error": null, "valid": null, "ip-blocklists": null, "issuer": null})",
+     BinNumber{}},
     {"IntegerTaken", R"({"api-error": 2})", BinNumber{.apiError = 2}},
     {"NegativeIntegerTaken", R"({"api-error": -1})", BinNumber{.apiError = -1}},
     {"ZeroTaken", R"({"api-error": 0})", BinNumber{.apiError = 0}},
@@ -103,8 +103,7 @@ const RejectedCase rejectedCases[] = {
     {"NullInList", R"({"ip-blocklists": ["zen", null]})", "\"ip-blocklists\""},
     {"NumberInList", R"({"ip-blocklists": [1]})", "\"ip-blocklists\""},
     {"NestedListInList", R"({"ip-blocklists": [["zen"]]})", "\"ip-blocklists\""},
-    {"OneBadMemberDiscardsGoodOnes", R"({"card-brand": "Visa", "issuer": "Bank", "valid": "yes"})",
-     "\"valid\""},
+    {"OneBadMemberDiscardsGoodOnes", R"({"card-brand": "Visa", "issuer": "Bank", "valid": "yes"})", "\"valid\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, BinNumberRejects, testing::ValuesIn(rejectedCases),
@@ -117,8 +116,8 @@ TEST(BinNumberKeys, EveryKeyIsReadWithItsType)
     for (const auto key : BinNumber::allCodingKeys()) {
         const std::string text(BinNumber::stringValue(key));
         SCOPED_TRACE(text);
-        const bool stringField = key != Keys::apiError && key != Keys::ipblocklisted &&
-                                 key != Keys::ipblocklists && key != Keys::ipmatchesbin && key != Keys::valid;
+        const bool stringField = key != Keys::apiError && key != Keys::ipblocklisted && key != Keys::ipblocklists &&
+                                 key != Keys::ipmatchesbin && key != Keys::valid;
         const nlohmann::json wrong = stringField ? nlohmann::json(7) : nlohmann::json("7");
         EXPECT_FALSE(BinNumber::decode(nlohmann::json{{text, wrong}}).ok());
     }

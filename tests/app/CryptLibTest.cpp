@@ -1,6 +1,6 @@
 #include "app/CryptLib.h"
 
-#include "platform/Console.h"
+#include "platform/core/Console.h"
 #include "tests/app/OpenSslReference.h"
 
 #include <gtest/gtest.h>
@@ -109,8 +109,8 @@ TEST_F(CryptLibTest, PreparesKeyAndIvBytes)
         {"KeyOf33NotCut", key33, "1234567890abcdef", key33.substr(0, 32), "1234567890abcdef", false},
         {"KeyOf34CutWithFirstByteZero", key34, "1234567890abcdef", std::string(1, '\0') + key34.substr(1, 31),
          "1234567890abcdef", true},
-        {"KeyOf40LikeItsFirst32", key34 + "yz0123", "1234567890abcdef",
-         std::string(1, '\0') + key34.substr(1, 31), "1234567890abcdef", true},
+        {"KeyOf40LikeItsFirst32", key34 + "yz0123", "1234567890abcdef", std::string(1, '\0') + key34.substr(1, 31),
+         "1234567890abcdef", true},
         {"IvOf17UsesFirst16", "secret", "1234567890abcdefZ", "secret", "1234567890abcdef", false},
         {"ShortIvZeroPadded", "secret", "abc", "secret", "abc", false},
         {"NonAsciiKey", "cl\xC3\xA9", "1234567890abcdef", "cl\xC3\xA9", "1234567890abcdef", false},
@@ -152,13 +152,11 @@ TEST_F(CryptLibTest, AnswersNothingForKeysAndIvsThatDoNotFit)
 
 TEST_F(CryptLibTest, DecryptAnswersNothingForBrokenCiphertext)
 {
-    const auto cipher =
-        lib.encryptKeyIv(reference::bytes("twenty bytes of text"), "secret", "1234567890abcdef");
+    const auto cipher = lib.encryptKeyIv(reference::bytes("twenty bytes of text"), "secret", "1234567890abcdef");
     ASSERT_TRUE(cipher);
     EXPECT_FALSE(lib.decryptKeyIv(Bytes(cipher->begin(), cipher->end() - 1), "secret", "1234567890abcdef"));
     EXPECT_FALSE(lib.decryptKeyIv({}, "secret", "1234567890abcdef"));
-    const Bytes zeroBlock =
-        reference::crypt(EVP_aes_256_cbc(), true, Bytes(32, 0), Bytes(16, 0), Bytes(16, 0), false);
+    const Bytes zeroBlock = reference::crypt(EVP_aes_256_cbc(), true, Bytes(32, 0), Bytes(16, 0), Bytes(16, 0), false);
     EXPECT_FALSE(lib.decryptKeyIv(zeroBlock, "", ""));
 }
 
@@ -240,8 +238,7 @@ TEST_F(CryptLibTest, RandomIvDecryptAnswersNothingWithoutAPrefixBlock)
 {
     const auto hashedKey = lib.sha256Length("shared key", 32);
     ASSERT_TRUE(hashedKey);
-    const std::string shortCipher =
-        reference::base64(referenceEncrypt("too short", *hashedKey, "0000111122223333"));
+    const std::string shortCipher = reference::base64(referenceEncrypt("too short", *hashedKey, "0000111122223333"));
     EXPECT_EQ(lib.decryptCipherTextRandomIVWithCipherTextKey(shortCipher, "shared key"), std::nullopt);
 }
 

@@ -1,6 +1,6 @@
 #include "app/Encryption.h"
 
-#include "platform/Console.h"
+#include "platform/core/Console.h"
 #include "tests/app/OpenSslReference.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/Encryption.h"
 
-#include "platform/Console.h"
+#include "platform/core/Console.h"
 #include "tests/app/OpenSslReference.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +75,7 @@ protected:
         const std::string logPath = (m_dir / "tool.log").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -142,8 +141,7 @@ TEST_F(MakeKeyFile, TakesTheKeyFromTheFirstSourceThatHasOne)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove(output());
-        ASSERT_EQ(run(row.environment, row.withKeyFile ? std::optional(path("key.txt")) : std::nullopt), 0)
-            << log();
+        ASSERT_EQ(run(row.environment, row.withKeyFile ? std::optional(path("key.txt")) : std::nullopt), 0) << log();
         EXPECT_EQ(serviceKey(), row.expected);
     }
 }
@@ -173,8 +171,7 @@ TEST_F(MakeKeyFile, RewritesOnlyWhenTheKeyChanges)
     const Bytes secondRun = readBytes(output());
     ASSERT_GE(secondRun.size(), 16u);
     // A rewrite comes with a fresh AES key.
-    EXPECT_NE(Bytes(secondRun.begin(), secondRun.begin() + 16),
-              Bytes(firstRun.begin(), firstRun.begin() + 16));
+    EXPECT_NE(Bytes(secondRun.begin(), secondRun.begin() + 16), Bytes(firstRun.begin(), firstRun.begin() + 16));
     EXPECT_EQ(serviceKey(), "second");
 }
 

@@ -13,8 +13,7 @@ const Bytes key16 = fromHex("000102030405060708090a0b0c0d0e0f");
 
 TEST(NSDataAES, MatchesTheFips197KnownAnswer)
 {
-    const auto cipher =
-        NSDataAES::AES128EncryptedDataWithKey(fromHex("00112233445566778899aabbccddeeff"), key16);
+    const auto cipher = NSDataAES::AES128EncryptedDataWithKey(fromHex("00112233445566778899aabbccddeeff"), key16);
     ASSERT_TRUE(cipher);
     ASSERT_EQ(cipher->size(), 32u); // the block, then a whole block of padding
     EXPECT_EQ(Bytes(cipher->begin(), cipher->begin() + 16), fromHex("69c4e0d86a7b0430d8cdb78070b4c55a"));
@@ -25,8 +24,7 @@ TEST(NSDataAES, EncryptsEqualBlocksAlikeAsEcbDoes)
     const Bytes twoBlocks(32, 0x41);
     const auto cipher = NSDataAES::AES128EncryptedDataWithKey(twoBlocks, key16);
     ASSERT_TRUE(cipher);
-    EXPECT_EQ(Bytes(cipher->begin(), cipher->begin() + 16),
-              Bytes(cipher->begin() + 16, cipher->begin() + 32));
+    EXPECT_EQ(Bytes(cipher->begin(), cipher->begin() + 16), Bytes(cipher->begin() + 16, cipher->begin() + 32));
 }
 
 TEST(NSDataAES, RoundTripsEveryLengthWithPkcs7Padding)
@@ -61,8 +59,8 @@ TEST(NSDataAES, IgnoresTheIv)
 TEST(NSDataAES, UsesOnlyTheFirstSixteenKeyBytes)
 {
     Bytes longKey = key16;
-    longKey.insert(longKey.end(), {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55,
-                                   0x66, 0x77, 0x88, 0x99});
+    longKey.insert(longKey.end(),
+                   {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99});
     const Bytes input = reference::bytes("key length");
     EXPECT_EQ(NSDataAES::AES128EncryptedDataWithKey(input, longKey),
               NSDataAES::AES128EncryptedDataWithKey(input, key16));
@@ -102,10 +100,9 @@ TEST(NSDataAES, AnswersNothingForCiphertextThatDoesNotDecrypt)
 
 TEST(NSDataAES, AnswersNothingForAnUnknownOperation)
 {
-    EXPECT_FALSE(NSDataAES::AES128OperationKeyIv(Bytes(16, 0), static_cast<NSDataAES::CCOperation>(7), key16,
-                                                 std::nullopt));
-    EXPECT_TRUE(NSDataAES::AES128OperationKeyIv(Bytes(16, 0), NSDataAES::CCOperation::kCCEncrypt, key16,
-                                                std::nullopt));
+    EXPECT_FALSE(
+        NSDataAES::AES128OperationKeyIv(Bytes(16, 0), static_cast<NSDataAES::CCOperation>(7), key16, std::nullopt));
+    EXPECT_TRUE(NSDataAES::AES128OperationKeyIv(Bytes(16, 0), NSDataAES::CCOperation::kCCEncrypt, key16, std::nullopt));
 }
 
 } // namespace

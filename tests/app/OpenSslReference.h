@@ -27,11 +27,10 @@ inline std::string text(const Bytes& data)
 
 // One cipher pass; `padding` off lets a test build blocks that are not
 // validly padded.
-inline Bytes crypt(const EVP_CIPHER* cipher, bool encrypt, const Bytes& key, const Bytes& iv,
-                   const Bytes& input, bool padding = true)
+inline Bytes crypt(const EVP_CIPHER* cipher, bool encrypt, const Bytes& key, const Bytes& iv, const Bytes& input,
+                   bool padding = true)
 {
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                            &EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (EVP_CipherInit_ex(context.get(), cipher, nullptr, key.data(), iv.empty() ? nullptr : iv.data(),
                           encrypt ? 1 : 0) != 1)
         throw std::runtime_error("cipher init");
@@ -39,8 +38,7 @@ inline Bytes crypt(const EVP_CIPHER* cipher, bool encrypt, const Bytes& key, con
     Bytes output(input.size() + 16);
     int written = 0;
     int finalWritten = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(),
-                         static_cast<int>(input.size())) != 1 ||
+    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
         EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1)
         throw std::runtime_error("cipher pass");
     output.resize(static_cast<std::size_t>(written + finalWritten));
@@ -50,8 +48,8 @@ inline Bytes crypt(const EVP_CIPHER* cipher, bool encrypt, const Bytes& key, con
 inline std::string base64(const Bytes& data)
 {
     std::string encoded(4 * ((data.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), data.data(),
-                                        static_cast<int>(data.size()));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), data.data(), static_cast<int>(data.size()));
     encoded.resize(static_cast<std::size_t>(written));
     return encoded;
 }

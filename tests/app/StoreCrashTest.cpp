@@ -1,5 +1,5 @@
 #include "app/RezOdevi.h"
-#include "platform/PersistentContainer.h"
+#include "platform/core/store/PersistentContainer.h"
 
 #include <gtest/gtest.h>
 

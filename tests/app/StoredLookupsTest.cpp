@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 #include "app/CardValidate.h"
 #include "app/RezOdevi.h"
-#include "platform/Bundle.h"
-#include "platform/PersistentContainer.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/store/PersistentContainer.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "platform/CardChecker.h"
+#include "platform/core/CardChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ struct NumberRow {
 
 class CardNumbers : public testing::TestWithParam<NumberRow> {};
 
-TEST_P(CardNumbers, ValidityAndBrand) {
+TEST_P(CardNumbers, ValidityAndBrand)
+{
     const NumberRow& row = GetParam();
     EXPECT_EQ(CardChecker::isValid(row.number), row.valid) << row.number;
     EXPECT_EQ(CardChecker::brand(row.number), row.brand) << row.number;
@@ -35,37 +36,36 @@ TEST_P(CardNumbers, ValidityAndBrand) {
 auto rowName = [](const auto& info) { return std::string(info.param.name); };
 
 // Test numbers that card networks and payment processors publish for testing.
-INSTANTIATE_TEST_SUITE_P(
-    Published, CardNumbers,
-    testing::Values(NumberRow{"Amex378282", "378282246310005", true, Brand::americanExpress},
-                    NumberRow{"Amex371449", "371449635398431", true, Brand::americanExpress},
-                    NumberRow{"Visa4242", "4242424242424242", true, Brand::visa},
-                    NumberRow{"Visa4111", "4111111111111111", true, Brand::visa},
-                    NumberRow{"VisaThirteenDigits", "4222222222222", true, Brand::visa},
-                    NumberRow{"Mastercard5555", "5555555555554444", true, Brand::mastercard},
-                    NumberRow{"Mastercard5105", "5105105105105100", true, Brand::mastercard},
-                    NumberRow{"MastercardTwoSeries", "2223003122003222", true, Brand::mastercard},
-                    NumberRow{"Discover6011", "6011111111111117", true, Brand::discover},
-                    NumberRow{"Discover6011Other", "6011000990139424", true, Brand::discover},
-                    NumberRow{"DinersSixteenDigits", "3056930009020004", true, Brand::dinersClub},
-                    NumberRow{"DinersFourteenDigits36", "36227206271667", true, Brand::dinersClub},
-                    NumberRow{"DinersFourteenDigits38", "38520000023237", true, Brand::dinersClub},
-                    NumberRow{"Jcb3566", "3566002020360505", true, Brand::jcb},
-                    NumberRow{"Jcb3530", "3530111333300000", true, Brand::jcb},
-                    NumberRow{"Maestro6759", "6759649826438453", true, Brand::maestro},
-                    NumberRow{"Maestro6304", "6304000000000000", true, Brand::maestro},
-                    NumberRow{"Rupay607384", "6073849700004947", true, Brand::rupay},
-                    NumberRow{"Mir2201", "2201382000000013", true, Brand::mir},
-                    // Real networks that are none of the nine.
-                    NumberRow{"UnionPay", "6200000000000005", true, std::nullopt},
-                    NumberRow{"Hipercard", "6062825624254001", true, std::nullopt},
-                    NumberRow{"Elo", "5066991111111118", true, std::nullopt},
-                    NumberRow{"Dankort", "5019717010103742", true, std::nullopt},
-                    // Published numbers with a broken checksum.
-                    NumberRow{"AmexBroken", "378282246310006", false, Brand::americanExpress},
-                    NumberRow{"VisaBroken", "4242424242424241", false, Brand::visa},
-                    NumberRow{"DinersBroken", "36227206271668", false, Brand::dinersClub}),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Published, CardNumbers,
+                         testing::Values(NumberRow{"Amex378282", "378282246310005", true, Brand::americanExpress},
+                                         NumberRow{"Amex371449", "371449635398431", true, Brand::americanExpress},
+                                         NumberRow{"Visa4242", "4242424242424242", true, Brand::visa},
+                                         NumberRow{"Visa4111", "4111111111111111", true, Brand::visa},
+                                         NumberRow{"VisaThirteenDigits", "4222222222222", true, Brand::visa},
+                                         NumberRow{"Mastercard5555", "5555555555554444", true, Brand::mastercard},
+                                         NumberRow{"Mastercard5105", "5105105105105100", true, Brand::mastercard},
+                                         NumberRow{"MastercardTwoSeries", "2223003122003222", true, Brand::mastercard},
+                                         NumberRow{"Discover6011", "6011111111111117", true, Brand::discover},
+                                         NumberRow{"Discover6011Other", "6011000990139424", true, Brand::discover},
+                                         NumberRow{"DinersSixteenDigits", "3056930009020004", true, Brand::dinersClub},
+                                         NumberRow{"DinersFourteenDigits36", "36227206271667", true, Brand::dinersClub},
+                                         NumberRow{"DinersFourteenDigits38", "38520000023237", true, Brand::dinersClub},
+                                         NumberRow{"Jcb3566", "3566002020360505", true, Brand::jcb},
+                                         NumberRow{"Jcb3530", "3530111333300000", true, Brand::jcb},
+                                         NumberRow{"Maestro6759", "6759649826438453", true, Brand::maestro},
+                                         NumberRow{"Maestro6304", "6304000000000000", true, Brand::maestro},
+                                         NumberRow{"Rupay607384", "6073849700004947", true, Brand::rupay},
+                                         NumberRow{"Mir2201", "2201382000000013", true, Brand::mir},
+                                         // Real networks that are none of the nine.
+                                         NumberRow{"UnionPay", "6200000000000005", true, std::nullopt},
+                                         NumberRow{"Hipercard", "6062825624254001", true, std::nullopt},
+                                         NumberRow{"Elo", "5066991111111118", true, std::nullopt},
+                                         NumberRow{"Dankort", "5019717010103742", true, std::nullopt},
+                                         // Published numbers with a broken checksum.
+                                         NumberRow{"AmexBroken", "378282246310006", false, Brand::americanExpress},
+                                         NumberRow{"VisaBroken", "4242424242424241", false, Brand::visa},
+                                         NumberRow{"DinersBroken", "36227206271668", false, Brand::dinersClub}),
+                         rowName);
 
 // The edges of each brand's ranges and lengths (check digits computed).
 INSTANTIATE_TEST_SUITE_P(

@@ -11,7 +11,8 @@ namespace {
 
 using Kind = CardEntryRules::KeyOutcome::Kind;
 
-std::string printable(const std::string& text) {
+std::string printable(const std::string& text)
+{
     return "\"" + text + "\"";
 }
 
@@ -25,7 +26,8 @@ struct CountRow {
 
 class CharacterCount : public testing::TestWithParam<CountRow> {};
 
-TEST_P(CharacterCount, CountsUserPerceivedCharacters) {
+TEST_P(CharacterCount, CountsUserPerceivedCharacters)
+{
     const CountRow& row = GetParam();
     EXPECT_EQ(GraphemeClusters::count(row.text), row.characters);
     const auto bounds = GraphemeClusters::boundaries(row.text);
@@ -36,20 +38,20 @@ TEST_P(CharacterCount, CountsUserPerceivedCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CharacterCount,
-    testing::Values(
-        CountRow{"Empty", "", 0}, CountRow{"AsciiGrouped", "1234 5", 6},
-        CountRow{"PrecomposedAccent", "\xC3\xA9", 1}, // é
-        CountRow{"CombiningAccent", "e\xCC\x81", 1},  // e + U+0301
-        CountRow{"FlagPair", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 1},
-        CountRow{"TwoFlags", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 2},
-        CountRow{"ZwjFamily", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1},
-        CountRow{"DevanagariSyllable", "\xE0\xA4\xA8\xE0\xA4\xBF", 1}, // नि
-        CountRow{"ArabicIndicDigits", "\xD9\xA1\xD9\xA2\xD9\xA3", 3},
-        CountRow{"CarriageReturnLineFeed", "1\r\n2", 3},
-        CountRow{"InvalidUtf8BytesStandAlone",
-                 "1\xFF\xFE"
-                 "2",
-                 4}),
+    testing::Values(CountRow{"Empty", "", 0}, CountRow{"AsciiGrouped", "1234 5", 6},
+                    CountRow{"PrecomposedAccent", "\xC3\xA9", 1}, // é
+                    CountRow{"CombiningAccent", "e\xCC\x81", 1},  // e + U+0301
+                    CountRow{"FlagPair", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 1},
+                    CountRow{"TwoFlags", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 2},
+                    CountRow{"ZwjFamily", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+                             1},
+                    CountRow{"DevanagariSyllable", "\xE0\xA4\xA8\xE0\xA4\xBF", 1}, // नि
+                    CountRow{"ArabicIndicDigits", "\xD9\xA1\xD9\xA2\xD9\xA3", 3},
+                    CountRow{"CarriageReturnLineFeed", "1\r\n2", 3},
+                    CountRow{"InvalidUtf8BytesStandAlone",
+                             "1\xFF\xFE"
+                             "2",
+                             4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- grouping -------------------------------------------------------------
@@ -62,21 +64,22 @@ struct GroupRow {
 
 class GroupCardDigits : public testing::TestWithParam<GroupRow> {};
 
-TEST_P(GroupCardDigits, RegroupsInFours) {
+TEST_P(GroupCardDigits, RegroupsInFours)
+{
     const GroupRow& row = GetParam();
     EXPECT_EQ(CardEntryRules::groupCardDigits(row.text), row.grouped) << printable(row.text);
 }
 
-TEST_P(GroupCardDigits, IsStableOnItsOwnResult) {
+TEST_P(GroupCardDigits, IsStableOnItsOwnResult)
+{
     const std::string once = CardEntryRules::groupCardDigits(GetParam().text);
     EXPECT_EQ(CardEntryRules::groupCardDigits(once), once);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, GroupCardDigits,
-    testing::Values(GroupRow{"Empty", "", ""}, GroupRow{"OnlySpaces", "    ", ""},
-                    GroupRow{"OneDigit", "5", "5"}, GroupRow{"FourDigitsStay", "1234", "1234"},
-                    GroupRow{"FifthDigitStartsGroup", "12345", "1234 5"},
+    testing::Values(GroupRow{"Empty", "", ""}, GroupRow{"OnlySpaces", "    ", ""}, GroupRow{"OneDigit", "5", "5"},
+                    GroupRow{"FourDigitsStay", "1234", "1234"}, GroupRow{"FifthDigitStartsGroup", "12345", "1234 5"},
                     GroupRow{"StraySpacesDropped", "12 34 5", "1234 5"},
                     GroupRow{"LeadingAndTrailingSpaces", "  1234 5 ", "1234 5"},
                     GroupRow{"DigitAppendedToThirdGroup",
@@ -95,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "1234 5678"
                              "90123",
                              "1234 5678 9012 3"},
-                    GroupRow{"DotGroupedLikeDigit", "1234.", "1234 ."},
-                    GroupRow{"DotsOnly", ".....", ".... ."},
+                    GroupRow{"DotGroupedLikeDigit", "1234.", "1234 ."}, GroupRow{"DotsOnly", ".....", ".... ."},
                     // Only U+0020 is a grouping space; other blanks are characters.
                     GroupRow{"TabKept", "12\t34", "12\t3 4"},
                     GroupRow{"NoBreakSpaceKept",
@@ -132,7 +134,8 @@ struct KeyRow {
 
 class ApplyCardKey : public testing::TestWithParam<KeyRow> {};
 
-TEST_P(ApplyCardKey, GivesOutcome) {
+TEST_P(ApplyCardKey, GivesOutcome)
+{
     const KeyRow& row = GetParam();
     const std::optional<std::string_view> current =
         row.current ? std::optional<std::string_view>(*row.current) : std::nullopt;
@@ -154,23 +157,23 @@ const std::string arabic14 = "\xD9\xA1\xD9\xA2\xD9\xA3\xD9\xA4 \xD9\xA5\xD9\xA6\
                              "\xD9\xA9\xD9\xA0\xD9\xA1\xD9\xA2";
 // Five flags: one character each, 40 bytes.
 const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
-const std::string flags22 = flag + flag + flag + flag + " " + flag + flag + flag + flag + " " + flag + flag +
-                            flag + flag + " " + flag + flag + flag + flag + " " + flag + flag;
+const std::string flags22 = flag + flag + flag + flag + " " + flag + flag + flag + flag + " " + flag + flag + flag +
+                            flag + " " + flag + flag + flag + flag + " " + flag + flag;
 
-INSTANTIATE_TEST_SUITE_P(
-    ZeroRule, ApplyCardKey,
-    testing::Values(KeyRow{"NoTextZero", bin, none, "0", Kind::newText, "0"},
-                    KeyRow{"EmptyZero", bin, "", "0", Kind::newText, "0"},
-                    KeyRow{"ZeroThenZeroIgnored", bin, "0", "0", Kind::ignored, ""},
-                    KeyRow{"ZeroThenDoubleZeroIgnored", bin, "0", "00", Kind::ignored, ""},
-                    KeyRow{"ZeroThenFive", bin, "0", "5", Kind::newText, "05"},
-                    KeyRow{"ZeroThenDot", bin, "0", ".", Kind::newText, "0."},
-                    KeyRow{"EmptyDoubleZero", bin, "", "00", Kind::newText, "00"},
-                    KeyRow{"DoubleZeroThenZero", bin, "00", "0", Kind::newText, "000"},
-                    KeyRow{"ZeroWithSpaceIsNotLoneZero", bin, "0 ", "0", Kind::newText, "00"},
-                    KeyRow{"ValidateZeroThenZeroIgnoredWithoutMask", card, "0", "0", Kind::ignored, ""},
-                    KeyRow{"ValidateZeroThenOne", card, "0", "1", Kind::newText, "01"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ZeroRule, ApplyCardKey,
+                         testing::Values(KeyRow{"NoTextZero", bin, none, "0", Kind::newText, "0"},
+                                         KeyRow{"EmptyZero", bin, "", "0", Kind::newText, "0"},
+                                         KeyRow{"ZeroThenZeroIgnored", bin, "0", "0", Kind::ignored, ""},
+                                         KeyRow{"ZeroThenDoubleZeroIgnored", bin, "0", "00", Kind::ignored, ""},
+                                         KeyRow{"ZeroThenFive", bin, "0", "5", Kind::newText, "05"},
+                                         KeyRow{"ZeroThenDot", bin, "0", ".", Kind::newText, "0."},
+                                         KeyRow{"EmptyDoubleZero", bin, "", "00", Kind::newText, "00"},
+                                         KeyRow{"DoubleZeroThenZero", bin, "00", "0", Kind::newText, "000"},
+                                         KeyRow{"ZeroWithSpaceIsNotLoneZero", bin, "0 ", "0", Kind::newText, "00"},
+                                         KeyRow{"ValidateZeroThenZeroIgnoredWithoutMask", card, "0", "0", Kind::ignored,
+                                                ""},
+                                         KeyRow{"ValidateZeroThenOne", card, "0", "1", Kind::newText, "01"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, ApplyCardKey,
@@ -198,24 +201,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KeyRow{"FifthDigitOpensGroup", bin, "1234", "5", Kind::newText, "1234 5"},
                     KeyRow{"DotAfterGroupOfFour", bin, "1234", ".", Kind::newText, "1234 ."},
                     KeyRow{"DotAmongDigits", card, "12", ".", Kind::newText, "12."},
-                    KeyRow{"CompletesThirdGroup", card, "1234 5678 901", "2", Kind::newText,
-                           "1234 5678 9012"},
+                    KeyRow{"CompletesThirdGroup", card, "1234 5678 901", "2", Kind::newText, "1234 5678 9012"},
                     KeyRow{"UngroupedFieldIsRegrouped", card, "12345678", "9", Kind::newText, "1234 5678 9"},
                     KeyRow{"NoTextDigit", card, none, "7", Kind::newText, "7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Typing on an empty BIN field the way a user does.
-TEST(ApplyCardKeySequence, ZeroRuleThenDigit) {
+TEST(ApplyCardKeySequence, ZeroRuleThenDigit)
+{
     std::string field;
     struct Step {
         const char* key;
         Kind kind;
         const char* shown;
     };
-    const std::vector<Step> steps{{"0", Kind::newText, "0"},
-                                  {"0", Kind::ignored, "0"},
-                                  {"00", Kind::ignored, "0"},
-                                  {"5", Kind::newText, "05"}};
+    const std::vector<Step> steps{
+        {"0", Kind::newText, "0"}, {"0", Kind::ignored, "0"}, {"00", Kind::ignored, "0"}, {"5", Kind::newText, "05"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string("key ") + step.key);
         const auto outcome = CardEntryRules::applyCardKey(PresentTab::rezOdevi, field, step.key);
@@ -227,7 +228,8 @@ TEST(ApplyCardKeySequence, ZeroRuleThenDigit) {
 }
 
 // Pressing keys until the field refuses: 13 digits fit the BIN field, 19 the card field.
-TEST(ApplyCardKeySequence, KeypadCapacityPerTab) {
+TEST(ApplyCardKeySequence, KeypadCapacityPerTab)
+{
     struct Capacity {
         PresentTab tab;
         const char* full;
@@ -249,7 +251,8 @@ TEST(ApplyCardKeySequence, KeypadCapacityPerTab) {
 
 // ---- key texts ------------------------------------------------------------
 
-TEST(KeyText, EachOutletTypesItsText) {
+TEST(KeyText, EachOutletTypesItsText)
+{
     const std::vector<std::pair<std::string, std::string>> expected{
         {"btnDotCalc", "."},   {"btnZeroCalc", "0"},  {"btnExtraZeroCalc", "00"},
         {"btnOneCalc", "1"},   {"btnTwoCalc", "2"},   {"btnThreeCalc", "3"},
@@ -264,7 +267,8 @@ TEST(KeyText, EachOutletTypesItsText) {
     }
 }
 
-TEST(KeyText, ActiveFieldFollowsTab) {
+TEST(KeyText, ActiveFieldFollowsTab)
+{
     EXPECT_EQ(CardEntryRules::activeFieldOutlet(PresentTab::rezOdevi), "txtFieldLeft");
     EXPECT_EQ(CardEntryRules::activeFieldOutlet(PresentTab::validate), "cardTextField");
     EXPECT_EQ(CardEntryRules::maskText, "---- ---- ---- ----");
@@ -283,10 +287,10 @@ struct ChangeRow {
 
 class CardFieldChange : public testing::TestWithParam<ChangeRow> {};
 
-TEST_P(CardFieldChange, AcceptsAtMostNineteen) {
+TEST_P(CardFieldChange, AcceptsAtMostNineteen)
+{
     const ChangeRow& row = GetParam();
-    EXPECT_EQ(CardEntryRules::shouldChangeCardText(row.current, row.rangeLength, row.replacement),
-              row.accepted);
+    EXPECT_EQ(CardEntryRules::shouldChangeCardText(row.current, row.rangeLength, row.replacement), row.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,8 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ChangeRow{"FlagAtLimitThenDigit", "1234 5678 9012 345" + flag, 0, "6", false},
                     ChangeRow{"DeleteFlagByItsUnits", "1234 5678 9012 345" + flag + "6", 4, "", true},
                     ChangeRow{"RangeWiderThanCharacters", flag + flag, 8, "1234567890123456789", true},
-                    ChangeRow{"HugeRangeDoesNotWrap", "1234", static_cast<std::size_t>(-1),
-                              "12345678901234567890", true}),
+                    ChangeRow{"HugeRangeDoesNotWrap", "1234", static_cast<std::size_t>(-1), "12345678901234567890",
+                              true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,7 +15,8 @@ class ScriptedChecker {
 public:
     ScriptedChecker(bool valid, std::optional<Brand> brand) : m_valid(valid), m_brand(brand) {}
 
-    CardValidation::Checker checker() {
+    CardValidation::Checker checker()
+    {
         return {[this](std::string_view number) {
                     validityAsked.emplace_back(number);
                     return m_valid;
@@ -47,7 +48,8 @@ struct VerdictRow {
 
 class Verdicts : public testing::TestWithParam<VerdictRow> {};
 
-TEST_P(Verdicts, MessageColourAndQuestionsAsked) {
+TEST_P(Verdicts, MessageColourAndQuestionsAsked)
+{
     const VerdictRow& row = GetParam();
     ScriptedChecker scripted(row.valid, row.brand);
     const std::optional<std::string_view> field =
@@ -77,30 +79,29 @@ const std::string issuedBy = "The entered card is valid. It's issued by ";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Verdicts,
-    testing::Values(VerdictRow{"NoText", std::nullopt, true, Brand::visa, "Please enter card details.", true,
-                               red, std::nullopt},
-                    VerdictRow{"EmptyText", "", true, Brand::visa, "Please enter card details.", true, red,
-                               std::nullopt},
-                    // Emptiness is judged before the spaces go: spaces alone reach the checker as nothing.
-                    VerdictRow{"OnlySpaces", "   ", false, std::nullopt, "Entered card details are invalid.",
-                               true, red, ""},
-                    VerdictRow{"Invalid", "4242 4242 4242 4241", false, Brand::visa,
-                               "Entered card details are invalid.", true, red, "4242424242424241"},
-                    VerdictRow{"ValidVisa", "4242 4242 4242 4242", true, Brand::visa, issuedBy + "Visa",
-                               false, green, "4242424242424242"},
-                    VerdictRow{"ValidNoBrand", "1234 5678 1234 5670", true, std::nullopt,
-                               "The entered card is valid.", false, green, "1234567812345670"},
-                    VerdictRow{"DotReachesChecker", "4242 4242 4242 424.", false, std::nullopt,
-                               "Entered card details are invalid.", true, red, "424242424242424."},
-                    VerdictRow{"OnlyPlainSpacesRemoved",
-                               "4242\xC2\xA0"
-                               "4242",
-                               false, std::nullopt, "Entered card details are invalid.", true, red,
-                               "4242\xC2\xA0"
-                               "4242"}),
+    testing::Values(
+        VerdictRow{"NoText", std::nullopt, true, Brand::visa, "Please enter card details.", true, red, std::nullopt},
+        VerdictRow{"EmptyText", "", true, Brand::visa, "Please enter card details.", true, red, std::nullopt},
+        // Emptiness is judged before the spaces go: spaces alone reach the checker as nothing.
+        VerdictRow{"OnlySpaces", "   ", false, std::nullopt, "Entered card details are invalid.", true, red, ""},
+        VerdictRow{"Invalid", "4242 4242 4242 4241", false, Brand::visa, "Entered card details are invalid.", true, red,
+                   "4242424242424241"},
+        VerdictRow{"ValidVisa", "4242 4242 4242 4242", true, Brand::visa, issuedBy + "Visa", false, green,
+                   "4242424242424242"},
+        VerdictRow{"ValidNoBrand", "1234 5678 1234 5670", true, std::nullopt, "The entered card is valid.", false,
+                   green, "1234567812345670"},
+        VerdictRow{"DotReachesChecker", "4242 4242 4242 424.", false, std::nullopt, "Entered card details are invalid.",
+                   true, red, "424242424242424."},
+        VerdictRow{"OnlyPlainSpacesRemoved",
+                   "4242\xC2\xA0"
+                   "4242",
+                   false, std::nullopt, "Entered card details are invalid.", true, red,
+                   "4242\xC2\xA0"
+                   "4242"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BrandNames, EachBrandIsNamedInTheValidMessage) {
+TEST(BrandNames, EachBrandIsNamedInTheValidMessage)
+{
     const std::vector<std::pair<Brand, std::string>> names{
         {Brand::americanExpress, "American Express"},
         {Brand::visa, "Visa"},
@@ -131,7 +132,8 @@ struct FieldRow {
 
 class DeviceChecker : public testing::TestWithParam<FieldRow> {};
 
-TEST_P(DeviceChecker, GivesVerdict) {
+TEST_P(DeviceChecker, GivesVerdict)
+{
     const FieldRow& row = GetParam();
     const auto verdict = CardValidation::validateCardNumber(std::optional<std::string_view>(row.field));
     EXPECT_EQ(verdict.message, row.message);
@@ -154,8 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldRow{"Mir", "2201 3820 0000 0013", issuedBy + "Mir", green},
                     FieldRow{"NineteenDigitVisa", "4000 0000 0000 0000 006", issuedBy + "Visa", green},
                     FieldRow{"UnionPayHasNoName", "6200 0000 0000 0005", "The entered card is valid.", green},
-                    FieldRow{"ChecksumBroken", "4242 4242 4242 4241", "Entered card details are invalid.",
-                             red},
+                    FieldRow{"ChecksumBroken", "4242 4242 4242 4241", "Entered card details are invalid.", red},
                     FieldRow{"TooShort", "4242 4242 42", "Entered card details are invalid.", red},
                     FieldRow{"WithDot", "4242 4242 4242 424.", "Entered card details are invalid.", red},
                     FieldRow{"WithFlag", "4242 4242 4242 424\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA",

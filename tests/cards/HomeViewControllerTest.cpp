@@ -1,16 +1,16 @@
-#include "app/NSDataAES.h"
-#include "app/ScreenRegistry.h"
-#include "app/SharedColors.h"
 #include "cards/HomeViewController.h"
-#include "platform/AssetCatalog.h"
-#include "platform/Bundle.h"
-#include "platform/Console.h"
-#include "platform/Haptics.h"
-#include "platform/Layer.h"
-#include "platform/NavigationController.h"
-#include "platform/PhoneWindow.h"
-#include "platform/Storyboard.h"
-#include "platform/View.h"
+#include "app/NSDataAES.h"
+#include "app/SharedColors.h"
+#include "main/ScreenRegistry.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Console.h"
+#include "platform/core/Haptics.h"
+#include "platform/qt/AssetCatalog.h"
+#include "platform/qt/Storyboard.h"
+#include "platform/qt/navigation/NavigationController.h"
+#include "platform/qt/navigation/PhoneWindow.h"
+#include "platform/qt/views/Layer.h"
+#include "platform/qt/views/View.h"
 #include "tests/support/UiTest.h"
 
 #include <QApplication>
@@ -53,10 +53,14 @@ protected:
     UIButtonX* keyFor(char c) const
     {
         switch (c) {
-        case '.': return screen->btnDotCalc;
-        case 'Z': return screen->btnExtraZeroCalc; // the "00" key
-        case '0': return screen->btnZeroCalc;
-        default: return screen->keypadKeys().at(static_cast<std::size_t>(c - '1') + 3); // "1" … "9"
+        case '.':
+            return screen->btnDotCalc;
+        case 'Z':
+            return screen->btnExtraZeroCalc; // the "00" key
+        case '0':
+            return screen->btnZeroCalc;
+        default:
+            return screen->keypadKeys().at(static_cast<std::size_t>(c - '1') + 3); // "1" … "9"
         }
     }
 
@@ -73,10 +77,7 @@ protected:
         wait(250);
     }
 
-    QString messageColorName() const
-    {
-        return platform::Layer::foregroundColor(screen->lblMessage).name();
-    }
+    QString messageColorName() const { return platform::Layer::foregroundColor(screen->lblMessage).name(); }
 
     std::shared_ptr<platform::Storyboard> board;
     std::unique_ptr<platform::PhoneWindow> window;
@@ -192,21 +193,18 @@ TEST_P(HomeKeyTest, KeypadEditsTheActiveField)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, HomeKeyTest,
-    ::testing::Values(KeyCase{"zero_on_empty", false, "", "0", "0", false},
-                      KeyCase{"zero_rule", false, "", "00Z5", "05", false},
-                      KeyCase{"double_zero_then_zero", false, "", "Z0", "000", false},
-                      KeyCase{"groups_of_four", false, "", "123456789", "1234 5678 9", false},
-                      KeyCase{"bin_limit_accepts_15", false, "1234 5678 9012", "3", "1234 5678 9012 3", false},
-                      KeyCase{"bin_limit_refuses_more", false, "1234 5678 9012 3", "4", "1234 5678 9012 3", false},
-                      KeyCase{"bin_double_zero_to_15", false, "1234 5678 901", "Z", "1234 5678 9010 0", false},
-                      KeyCase{"dot_counts_like_a_digit", false, "1234", ".", "1234 .", false},
-                      KeyCase{"validate_limit_accepts_23", true, "1234 5678 9012 3456 78", "9",
-                              "1234 5678 9012 3456 789", true},
-                      KeyCase{"validate_limit_refuses_24", true, "1234 5678 9012 3456 78", "Z",
-                              "1234 5678 9012 3456 78", true},
-                      KeyCase{"validate_full_refuses_all", true, "1234 5678 9012 3456 789", "1",
-                              "1234 5678 9012 3456 789", true},
-                      KeyCase{"validate_zero_rule_sets_no_mask", true, "0", "0", "0", false}),
+    ::testing::Values(
+        KeyCase{"zero_on_empty", false, "", "0", "0", false}, KeyCase{"zero_rule", false, "", "00Z5", "05", false},
+        KeyCase{"double_zero_then_zero", false, "", "Z0", "000", false},
+        KeyCase{"groups_of_four", false, "", "123456789", "1234 5678 9", false},
+        KeyCase{"bin_limit_accepts_15", false, "1234 5678 9012", "3", "1234 5678 9012 3", false},
+        KeyCase{"bin_limit_refuses_more", false, "1234 5678 9012 3", "4", "1234 5678 9012 3", false},
+        KeyCase{"bin_double_zero_to_15", false, "1234 5678 901", "Z", "1234 5678 9010 0", false},
+        KeyCase{"dot_counts_like_a_digit", false, "1234", ".", "1234 .", false},
+        KeyCase{"validate_limit_accepts_23", true, "1234 5678 9012 3456 78", "9", "1234 5678 9012 3456 789", true},
+        KeyCase{"validate_limit_refuses_24", true, "1234 5678 9012 3456 78", "Z", "1234 5678 9012 3456 78", true},
+        KeyCase{"validate_full_refuses_all", true, "1234 5678 9012 3456 789", "1", "1234 5678 9012 3456 789", true},
+        KeyCase{"validate_zero_rule_sets_no_mask", true, "0", "0", "0", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeViewControllerTest, BackspaceDeletesWithALightHapticAndRegroups)
@@ -267,15 +265,15 @@ TEST_P(HomePasteTest, CardFieldChangeRuleAndRegrouping)
     EXPECT_EQ(screen->cardTextField->text(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, HomePasteTest,
-    ::testing::Values(PasteCase{"sixteen_digits", "", "1234567890123456", "1234 5678 9012 3456"},
-                      PasteCase{"nineteen_characters", "", "1234567890123456789", "1234 5678 9012 3456 789"},
-                      PasteCase{"twenty_refused", "", "12345678901234567890", ""},
-                      PasteCase{"one_more_on_sixteen_digits_refused", "1234 5678 9012 3456", "7",
-                                "1234 5678 9012 3456"},
-                      PasteCase{"typed_change_regroups", "1234 56", "7", "1234 567"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, HomePasteTest,
+                         ::testing::Values(PasteCase{"sixteen_digits", "", "1234567890123456", "1234 5678 9012 3456"},
+                                           PasteCase{"nineteen_characters", "", "1234567890123456789",
+                                                     "1234 5678 9012 3456 789"},
+                                           PasteCase{"twenty_refused", "", "12345678901234567890", ""},
+                                           PasteCase{"one_more_on_sixteen_digits_refused", "1234 5678 9012 3456", "7",
+                                                     "1234 5678 9012 3456"},
+                                           PasteCase{"typed_change_regroups", "1234 56", "7", "1234 567"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeViewControllerTest, BinFieldRefusesPasting)
 {
@@ -326,15 +324,13 @@ TEST_P(HomeVerdictTest, ValidateKeyShowsTheVerdict)
 
 INSTANTIATE_TEST_SUITE_P(
     Verdicts, HomeVerdictTest,
-    ::testing::Values(VerdictCase{"empty", "", "Please enter card details.", "redColor"},
-                      VerdictCase{"luhn_invalid", "4111111111111112", "Entered card details are invalid.", "redColor"},
-                      VerdictCase{"visa", "4111111111111111", "The entered card is valid. It's issued by Visa",
-                                  "greenColor"},
-                      VerdictCase{"diners", "30569309025904", "The entered card is valid. It's issued by Diner's Club",
-                                  "greenColor"},
-                      VerdictCase{"no_brand", "9999999999999995", "The entered card is valid.", "greenColor"},
-                      VerdictCase{"dot_reaches_the_checker", "411111111111.111", "Entered card details are invalid.",
-                                  "redColor"}),
+    ::testing::Values(
+        VerdictCase{"empty", "", "Please enter card details.", "redColor"},
+        VerdictCase{"luhn_invalid", "4111111111111112", "Entered card details are invalid.", "redColor"},
+        VerdictCase{"visa", "4111111111111111", "The entered card is valid. It's issued by Visa", "greenColor"},
+        VerdictCase{"diners", "30569309025904", "The entered card is valid. It's issued by Diner's Club", "greenColor"},
+        VerdictCase{"no_brand", "9999999999999995", "The entered card is valid.", "greenColor"},
+        VerdictCase{"dot_reaches_the_checker", "411111111111.111", "Entered card details are invalid.", "redColor"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeViewControllerTest, SearchKeyNeedsSixDigits)
@@ -355,7 +351,8 @@ TEST_F(HomeViewControllerTest, MenuKeysLogAndGiveALightHaptic)
     screen->btnCalcMenuAction(screen->btnOneCalc);
     EXPECT_EQ(console.lines().front(), "History call");
     EXPECT_EQ(console.lines().back(), "Default Called");
-    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(), (std::vector<Style>{Style::Light, Style::Light, Style::Light}));
+    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(),
+              (std::vector<Style>{Style::Light, Style::Light, Style::Light}));
 
     // An unknown sender types "0".
     screen->txtFieldLeft->setText("5");

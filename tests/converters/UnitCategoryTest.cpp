@@ -9,22 +9,25 @@
 
 namespace {
 
-TEST(UnitCategoryTest, AllCategoriesAreInPickerOrder) {
+TEST(UnitCategoryTest, AllCategoriesAreInPickerOrder)
+{
     std::vector<std::string_view> names;
     for (UnitCategory category : allUnitCategories())
         names.push_back(rawName(category));
-    EXPECT_EQ(names, (std::vector<std::string_view>{"Length", "Weight", "Temperature", "Volume", "Area",
-                                                    "Speed", "Time"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string_view>{"Length", "Weight", "Temperature", "Volume", "Area", "Speed", "Time"}));
 }
 
-TEST(UnitCategoryTest, EveryRawNameGivesBackItsCategory) {
+TEST(UnitCategoryTest, EveryRawNameGivesBackItsCategory)
+{
     for (UnitCategory category : allUnitCategories()) {
         SCOPED_TRACE(std::string(rawName(category)));
         EXPECT_EQ(unitCategoryFromRawName(rawName(category)), category);
     }
 }
 
-TEST(UnitCategoryTest, OnlyExactRawNamesGiveACategory) {
+TEST(UnitCategoryTest, OnlyExactRawNamesGiveACategory)
+{
     const std::vector<std::string> rejected = {
         "length", "LENGTH", "Time ", " Time", "Temp", "", "Speed\n", "Volumes",
     };
@@ -37,7 +40,8 @@ TEST(UnitCategoryTest, OnlyExactRawNamesGiveACategory) {
     EXPECT_EQ(unitCategoryFromRawName(withNul), std::nullopt);
 }
 
-TEST(UnitCategoryTest, HashesByRawNameAndKeysAMap) {
+TEST(UnitCategoryTest, HashesByRawNameAndKeysAMap)
+{
     std::unordered_map<UnitCategory, int> positions;
     int position = 0;
     for (UnitCategory category : allUnitCategories()) {

@@ -32,7 +32,8 @@ struct ExpectedList {
     std::vector<ExpectedUnit> units;
 };
 
-const std::vector<ExpectedList>& expectedTable() {
+const std::vector<ExpectedList>& expectedTable()
+{
     static const std::vector<ExpectedList> table = {
         {UnitCategory::length,
          {{"1", "Meter", "m", 1, true},
@@ -95,7 +96,8 @@ const std::vector<ExpectedList>& expectedTable() {
 }
 
 // Units are only ever copies of table rows, so tests take theirs from the table.
-UnitItem unitNamed(const std::string& name) {
+UnitItem unitNamed(const std::string& name)
+{
     for (UnitCategory category : allUnitCategories()) {
         for (const UnitItem& unit : UnitConverter::shared().unitsForCategory(category)) {
             if (unit.name == name)
@@ -106,7 +108,8 @@ UnitItem unitNamed(const std::string& name) {
     return {};
 }
 
-TEST(UnitTableTest, EveryListHoldsItsRowsInDisplayOrder) {
+TEST(UnitTableTest, EveryListHoldsItsRowsInDisplayOrder)
+{
     const UnitConverter& converter = UnitConverter::shared();
     for (const ExpectedList& list : expectedTable()) {
         SCOPED_TRACE(std::string(rawName(list.category)));
@@ -125,7 +128,8 @@ TEST(UnitTableTest, EveryListHoldsItsRowsInDisplayOrder) {
     }
 }
 
-TEST(UnitTableTest, ListSizesAndIdsCoverTheWholeTable) {
+TEST(UnitTableTest, ListSizesAndIdsCoverTheWholeTable)
+{
     const UnitConverter& converter = UnitConverter::shared();
     std::vector<std::size_t> sizes;
     std::set<int> ids;
@@ -141,22 +145,25 @@ TEST(UnitTableTest, ListSizesAndIdsCoverTheWholeTable) {
     EXPECT_EQ(*ids.rbegin(), 49);
 }
 
-TEST(UnitTableTest, VolumeIdsJumpFromFluidOunceToTheKitchenMeasures) {
+TEST(UnitTableTest, VolumeIdsJumpFromFluidOunceToTheKitchenMeasures)
+{
     std::vector<std::string> ids;
     for (const UnitItem& unit : UnitConverter::shared().unitsForCategory(UnitCategory::volume))
         ids.push_back(unit.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"18", "19", "20", "21", "22", "23", "24", "42", "43", "44", "45",
-                                             "46", "47", "48", "49"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"18", "19", "20", "21", "22", "23", "24", "42", "43", "44", "45", "46",
+                                             "47", "48", "49"}));
 }
 
-TEST(UnitTableTest, TemperatureListIsCelsiusFahrenheitKelvin) {
+TEST(UnitTableTest, TemperatureListIsCelsiusFahrenheitKelvin)
+{
     std::vector<std::string> names;
     for (const UnitItem& unit : UnitConverter::shared().unitsForCategory(UnitCategory::temperature))
         names.push_back(unit.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Celsius", "Fahrenheit", "Kelvin"}));
 }
 
-TEST(UnitTableTest, FieldsMatchTheListsHandedOutByCategory) {
+TEST(UnitTableTest, FieldsMatchTheListsHandedOutByCategory)
+{
     const UnitConverter& converter = UnitConverter::shared();
     EXPECT_EQ(converter.lengthUnits(), converter.unitsForCategory(UnitCategory::length));
     EXPECT_EQ(converter.weightUnits(), converter.unitsForCategory(UnitCategory::weight));
@@ -167,7 +174,8 @@ TEST(UnitTableTest, FieldsMatchTheListsHandedOutByCategory) {
     EXPECT_EQ(converter.timeUnits(), converter.unitsForCategory(UnitCategory::time));
 }
 
-TEST(UnitTableTest, HandedOutListIsTheCallersOwnCopy) {
+TEST(UnitTableTest, HandedOutListIsTheCallersOwnCopy)
+{
     std::vector<UnitItem> units = UnitConverter::shared().unitsForCategory(UnitCategory::length);
     units.front().name = "Changed";
     units.pop_back();
@@ -176,7 +184,8 @@ TEST(UnitTableTest, HandedOutListIsTheCallersOwnCopy) {
     EXPECT_EQ(again.front().name, "Meter");
 }
 
-TEST(UnitTableTest, SharedInstanceIsCreatedOnceEvenOnRacingFirstUses) {
+TEST(UnitTableTest, SharedInstanceIsCreatedOnceEvenOnRacingFirstUses)
+{
     std::vector<const UnitConverter*> seen(8, nullptr);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < seen.size(); ++i)
@@ -197,7 +206,8 @@ struct ConversionCase {
 
 class UnitConversionTest : public testing::TestWithParam<ConversionCase> {};
 
-TEST_P(UnitConversionTest, GivesTheExactQuotient) {
+TEST_P(UnitConversionTest, GivesTheExactQuotient)
+{
     const ConversionCase& c = GetParam();
     // Exact comparison on purpose: the result is whatever the stated operation
     // order gives, last bit included.
@@ -206,37 +216,36 @@ TEST_P(UnitConversionTest, GivesTheExactQuotient) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, UnitConversionTest,
-    testing::Values(
-        ConversionCase{"kilometer_to_meter", 1, "Kilometer", "Meter", 1000},
-        ConversionCase{"meter_to_kilometer", 1, "Meter", "Kilometer", 0.001},
-        ConversionCase{"foot_to_inch_keeps_the_last_bit", 1, "Foot", "Inch", 12.000000000000002},
-        ConversionCase{"pound_to_ounce", 1, "Pound", "Ounce", 16},
-        // Multiplying first: 3 x 0.9144 / 0.3048, not 3 x (0.9144 / 0.3048).
-        ConversionCase{"yard_to_foot_multiplies_first", 3, "Yard", "Foot", 8.999999999999998},
-        ConversionCase{"foot_to_yard_multiplies_first", 3, "Foot", "Yard", 1.0000000000000002},
-        ConversionCase{"kilometers_per_hour_uses_rounded_factor", 36, "Kilometers per Hour",
-                       "Meters per Second", 36 * 0.277778},
-        ConversionCase{"year_to_day_uses_rounded_factor", 1, "Year", "Day", 365.25},
-        ConversionCase{"gallon_to_liter", 2, "Gallon (US)", "Liter", 7.57082},
-        ConversionCase{"cup_to_tablespoon", 1, "Cup", "Tablespoon", 0.236588 / 0.0147868},
-        ConversionCase{"hectare_to_square_meter", 1.5, "Hectare", "Square Meter", 15000},
-        ConversionCase{"celsius_to_fahrenheit", 1, "Celsius", "Fahrenheit", 33.8},
-        ConversionCase{"fahrenheit_to_celsius", 100, "Fahrenheit", "Celsius", 37.77777777777778},
-        ConversionCase{"kelvin_to_celsius", 0, "Kelvin", "Celsius", -273.15},
-        ConversionCase{"celsius_to_kelvin", 1, "Celsius", "Kelvin", 274.15},
-        ConversionCase{"kelvin_to_fahrenheit", 1, "Kelvin", "Fahrenheit", -457.87},
-        // ((v - 32) x 5) / 9 differs in the last bit from (v - 32) x (5 / 9) here.
-        ConversionCase{"fahrenheit_to_celsius_operation_order", -49.9, "Fahrenheit", "Celsius", -45.5},
-        // (c x 9) / 5 + 32 differs in the last bit from c x 1.8 + 32 here.
-        ConversionCase{"celsius_to_fahrenheit_operation_order", 3.7, "Celsius", "Fahrenheit",
-                       38.660000000000004},
-        ConversionCase{"celsius_to_celsius", -40, "Celsius", "Celsius", -40},
-        ConversionCase{"fahrenheit_equals_celsius_at_minus_forty", -40, "Fahrenheit", "Celsius", -40},
-        ConversionCase{"meter_to_kilogram_is_zero", 5, "Meter", "Kilogram", 0},
-        // The category check comes before the temperature formulas.
-        ConversionCase{"celsius_to_meter_is_zero", 5, "Celsius", "Meter", 0},
-        ConversionCase{"second_to_kelvin_is_zero", 5, "Second", "Kelvin", 0},
-        ConversionCase{"liter_to_square_meter_is_zero", -3, "Liter", "Square Meter", 0}),
+    testing::Values(ConversionCase{"kilometer_to_meter", 1, "Kilometer", "Meter", 1000},
+                    ConversionCase{"meter_to_kilometer", 1, "Meter", "Kilometer", 0.001},
+                    ConversionCase{"foot_to_inch_keeps_the_last_bit", 1, "Foot", "Inch", 12.000000000000002},
+                    ConversionCase{"pound_to_ounce", 1, "Pound", "Ounce", 16},
+                    // Multiplying first: 3 x 0.9144 / 0.3048, not 3 x (0.9144 / 0.3048).
+                    ConversionCase{"yard_to_foot_multiplies_first", 3, "Yard", "Foot", 8.999999999999998},
+                    ConversionCase{"foot_to_yard_multiplies_first", 3, "Foot", "Yard", 1.0000000000000002},
+                    ConversionCase{"kilometers_per_hour_uses_rounded_factor", 36, "Kilometers per Hour",
+                                   "Meters per Second", 36 * 0.277778},
+                    ConversionCase{"year_to_day_uses_rounded_factor", 1, "Year", "Day", 365.25},
+                    ConversionCase{"gallon_to_liter", 2, "Gallon (US)", "Liter", 7.57082},
+                    ConversionCase{"cup_to_tablespoon", 1, "Cup", "Tablespoon", 0.236588 / 0.0147868},
+                    ConversionCase{"hectare_to_square_meter", 1.5, "Hectare", "Square Meter", 15000},
+                    ConversionCase{"celsius_to_fahrenheit", 1, "Celsius", "Fahrenheit", 33.8},
+                    ConversionCase{"fahrenheit_to_celsius", 100, "Fahrenheit", "Celsius", 37.77777777777778},
+                    ConversionCase{"kelvin_to_celsius", 0, "Kelvin", "Celsius", -273.15},
+                    ConversionCase{"celsius_to_kelvin", 1, "Celsius", "Kelvin", 274.15},
+                    ConversionCase{"kelvin_to_fahrenheit", 1, "Kelvin", "Fahrenheit", -457.87},
+                    // ((v - 32) x 5) / 9 differs in the last bit from (v - 32) x (5 / 9) here.
+                    ConversionCase{"fahrenheit_to_celsius_operation_order", -49.9, "Fahrenheit", "Celsius", -45.5},
+                    // (c x 9) / 5 + 32 differs in the last bit from c x 1.8 + 32 here.
+                    ConversionCase{"celsius_to_fahrenheit_operation_order", 3.7, "Celsius", "Fahrenheit",
+                                   38.660000000000004},
+                    ConversionCase{"celsius_to_celsius", -40, "Celsius", "Celsius", -40},
+                    ConversionCase{"fahrenheit_equals_celsius_at_minus_forty", -40, "Fahrenheit", "Celsius", -40},
+                    ConversionCase{"meter_to_kilogram_is_zero", 5, "Meter", "Kilogram", 0},
+                    // The category check comes before the temperature formulas.
+                    ConversionCase{"celsius_to_meter_is_zero", 5, "Celsius", "Meter", 0},
+                    ConversionCase{"second_to_kelvin_is_zero", 5, "Second", "Kelvin", 0},
+                    ConversionCase{"liter_to_square_meter_is_zero", -3, "Liter", "Square Meter", 0}),
     [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.rowName); });
 
 // Seen as the screen shows them, in en_US.
@@ -250,7 +259,8 @@ struct ShownConversionCase {
 
 class ShownConversionTest : public testing::TestWithParam<ShownConversionCase> {};
 
-TEST_P(ShownConversionTest, ShowsAsTheConverterScreenDoes) {
+TEST_P(ShownConversionTest, ShowsAsTheConverterScreenDoes)
+{
     const ShownConversionCase& c = GetParam();
     const double result = UnitConverter::convert(c.value, unitNamed(c.from), unitNamed(c.to));
     EXPECT_EQ(UnitConverter::formatResult(result, icu::Locale("en", "US")), c.shown);
@@ -270,20 +280,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownConversionCase{"kelvin_to_fahrenheit", 1, "Kelvin", "Fahrenheit", "-457.87"}),
     [](const testing::TestParamInfo<ShownConversionCase>& info) { return std::string(info.param.rowName); });
 
-UnitItem withSymbol(const std::string& name, const std::string& symbol) {
+UnitItem withSymbol(const std::string& name, const std::string& symbol)
+{
     UnitItem unit = unitNamed(name);
     unit.symbol = symbol;
     return unit;
 }
 
-TEST(TemperatureSymbolTest, FormulaFollowsTheSymbolNotTheNameOrId) {
+TEST(TemperatureSymbolTest, FormulaFollowsTheSymbolNotTheNameOrId)
+{
     // A row called "Fahrenheit" but carrying the Kelvin symbol converts as Kelvin.
     const UnitItem kelvinInDisguise = withSymbol("Fahrenheit", "K");
     EXPECT_EQ(UnitConverter::convert(0, kelvinInDisguise, unitNamed("Celsius")), -273.15);
     EXPECT_EQ(UnitConverter::convertTemperature(1, unitNamed("Celsius"), kelvinInDisguise), 274.15);
 }
 
-TEST(TemperatureSymbolTest, UnknownSymbolCountsAsCelsiusOnEitherSide) {
+TEST(TemperatureSymbolTest, UnknownSymbolCountsAsCelsiusOnEitherSide)
+{
     const std::vector<std::string> unknownSymbols = {"C",
                                                      "F",
                                                      "k",

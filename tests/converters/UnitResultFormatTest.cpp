@@ -19,49 +19,50 @@ struct FormatCase {
 
 class UnitResultFormatTest : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(UnitResultFormatTest, InEnglishUS) {
+TEST_P(UnitResultFormatTest, InEnglishUS)
+{
     EXPECT_EQ(UnitConverter::formatResult(GetParam().value, icu::Locale("en", "US")), GetParam().enUS);
 }
 
 // Decimal comma and "." grouping; only the locale-formatted band may differ.
-TEST_P(UnitResultFormatTest, InGermanGermany) {
+TEST_P(UnitResultFormatTest, InGermanGermany)
+{
     EXPECT_EQ(UnitConverter::formatResult(GetParam().value, icu::Locale("de", "DE")), GetParam().deDE);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bands, UnitResultFormatTest,
-    testing::Values(
-        FormatCase{"zero", 0.0, "0", "0"}, FormatCase{"negative_zero", -0.0, "0", "0"},
-        // Exponent band: at and above one million, and below 0.0001.
-        FormatCase{"one_million", 1000000, "1.0000e+06", "1.0000e+06"},
-        FormatCase{"minus_one_million", -1000000, "-1.0000e+06", "-1.0000e+06"},
-        FormatCase{"minus_twenty_five_million", -25000000, "-2.5000e+07", "-2.5000e+07"},
-        FormatCase{"just_below_ten_thousandth", 0.00009999, "9.9990e-05", "9.9990e-05"},
-        FormatCase{"negative_just_below_ten_thousandth", -0.00009999, "-9.9990e-05", "-9.9990e-05"},
-        FormatCase{"three_digit_exponent", 1e-300, "1.0000e-300", "1.0000e-300"},
-        FormatCase{"exponent_rounds_half_even_on_exact_tie", 1.00005e7, "1.0000e+07", "1.0000e+07"},
-        // Locale band: one up to just below one million.
-        FormatCase{"one", 1, "1", "1"}, FormatCase{"thousand", 1000, "1,000", "1.000"},
-        FormatCase{"just_below_one_million", 999999.4, "999,999.4", "999.999,4"},
-        FormatCase{"negative_just_below_one_million", -999999.4, "-999,999.4", "-999.999,4"},
-        FormatCase{"one_decimal", 33.8, "33.8", "33,8"},
-        FormatCase{"six_fraction_digits_at_most", 37.77777777777778, "37.777778", "37,777778"},
-        FormatCase{"negative_two_decimals", -273.15, "-273.15", "-273,15"},
-        FormatCase{"negative_kelvin_in_fahrenheit", -457.87, "-457.87", "-457,87"},
-        FormatCase{"last_bit_noise_dropped", 12.000000000000002, "12", "12"},
-        // 1.0078125 and 1.0234375 are exact binary values: true ties at the sixth digit.
-        FormatCase{"ties_round_to_even_down", 1.0078125, "1.007812", "1,007812"},
-        FormatCase{"ties_round_to_even_up", 1.0234375, "1.023438", "1,023438"},
-        FormatCase{"rounds_up_to_the_next_group", 999.9999996, "1,000", "1.000"},
-        // Fixed band below one: "." always, zeros trimmed from both ends.
-        FormatCase{"ten_thousandth", 0.0001, ".0001", ".0001"}, FormatCase{"half", 0.5, ".5", ".5"},
-        FormatCase{"negative_half_keeps_its_leading_zero", -0.5, "-0.5", "-0.5"},
-        FormatCase{"negative_ten_thousandth", -0.0001, "-0.0001", "-0.0001"},
-        FormatCase{"one_third", 1.0 / 3.0, ".333333", ".333333"},
-        FormatCase{"two_thirds", 2.0 / 3.0, ".666667", ".666667"},
-        FormatCase{"thousandth", 0.001, ".001", ".001"},
-        FormatCase{"rounds_up_to_one_keeps_its_point", 0.9999996, "1.", "1."},
-        FormatCase{"fixed_tie_rounds_to_even", 0.0078125, ".007812", ".007812"}),
+    testing::Values(FormatCase{"zero", 0.0, "0", "0"}, FormatCase{"negative_zero", -0.0, "0", "0"},
+                    // Exponent band: at and above one million, and below 0.0001.
+                    FormatCase{"one_million", 1000000, "1.0000e+06", "1.0000e+06"},
+                    FormatCase{"minus_one_million", -1000000, "-1.0000e+06", "-1.0000e+06"},
+                    FormatCase{"minus_twenty_five_million", -25000000, "-2.5000e+07", "-2.5000e+07"},
+                    FormatCase{"just_below_ten_thousandth", 0.00009999, "9.9990e-05", "9.9990e-05"},
+                    FormatCase{"negative_just_below_ten_thousandth", -0.00009999, "-9.9990e-05", "-9.9990e-05"},
+                    FormatCase{"three_digit_exponent", 1e-300, "1.0000e-300", "1.0000e-300"},
+                    FormatCase{"exponent_rounds_half_even_on_exact_tie", 1.00005e7, "1.0000e+07", "1.0000e+07"},
+                    // Locale band: one up to just below one million.
+                    FormatCase{"one", 1, "1", "1"}, FormatCase{"thousand", 1000, "1,000", "1.000"},
+                    FormatCase{"just_below_one_million", 999999.4, "999,999.4", "999.999,4"},
+                    FormatCase{"negative_just_below_one_million", -999999.4, "-999,999.4", "-999.999,4"},
+                    FormatCase{"one_decimal", 33.8, "33.8", "33,8"},
+                    FormatCase{"six_fraction_digits_at_most", 37.77777777777778, "37.777778", "37,777778"},
+                    FormatCase{"negative_two_decimals", -273.15, "-273.15", "-273,15"},
+                    FormatCase{"negative_kelvin_in_fahrenheit", -457.87, "-457.87", "-457,87"},
+                    FormatCase{"last_bit_noise_dropped", 12.000000000000002, "12", "12"},
+                    // 1.0078125 and 1.0234375 are exact binary values: true ties at the sixth digit.
+                    FormatCase{"ties_round_to_even_down", 1.0078125, "1.007812", "1,007812"},
+                    FormatCase{"ties_round_to_even_up", 1.0234375, "1.023438", "1,023438"},
+                    FormatCase{"rounds_up_to_the_next_group", 999.9999996, "1,000", "1.000"},
+                    // Fixed band below one: "." always, zeros trimmed from both ends.
+                    FormatCase{"ten_thousandth", 0.0001, ".0001", ".0001"}, FormatCase{"half", 0.5, ".5", ".5"},
+                    FormatCase{"negative_half_keeps_its_leading_zero", -0.5, "-0.5", "-0.5"},
+                    FormatCase{"negative_ten_thousandth", -0.0001, "-0.0001", "-0.0001"},
+                    FormatCase{"one_third", 1.0 / 3.0, ".333333", ".333333"},
+                    FormatCase{"two_thirds", 2.0 / 3.0, ".666667", ".666667"},
+                    FormatCase{"thousandth", 0.001, ".001", ".001"},
+                    FormatCase{"rounds_up_to_one_keeps_its_point", 0.9999996, "1.", "1."},
+                    FormatCase{"fixed_tie_rounds_to_even", 0.0078125, ".007812", ".007812"}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.rowName); });
 
 struct LocaleCase {
@@ -73,9 +74,9 @@ struct LocaleCase {
 
 class UnitResultLocaleTest : public testing::TestWithParam<LocaleCase> {};
 
-TEST_P(UnitResultLocaleTest, FollowsTheLocalesSeparatorsAndGroupSizes) {
-    EXPECT_EQ(UnitConverter::formatResult(GetParam().value, icu::Locale(GetParam().locale)),
-              GetParam().shown);
+TEST_P(UnitResultLocaleTest, FollowsTheLocalesSeparatorsAndGroupSizes)
+{
+    EXPECT_EQ(UnitConverter::formatResult(GetParam().value, icu::Locale(GetParam().locale)), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, UnitResultLocaleTest,
@@ -97,12 +98,14 @@ INSTANTIATE_TEST_SUITE_P(Locales, UnitResultLocaleTest,
 // Pins ICU's default locale for a test and puts the previous one back.
 class DefaultLocaleTest : public testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(m_previous, status);
     }
 
-    static void pin(const char* name) {
+    static void pin(const char* name)
+    {
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icu::Locale(name), status);
         ASSERT_TRUE(U_SUCCESS(status)) << name;
@@ -112,7 +115,8 @@ private:
     icu::Locale m_previous = icu::Locale::getDefault();
 };
 
-TEST_F(DefaultLocaleTest, CurrentLocaleIsTakenAtEachCall) {
+TEST_F(DefaultLocaleTest, CurrentLocaleIsTakenAtEachCall)
+{
     pin("de_DE");
     EXPECT_EQ(UnitConverter::formatResult(1234.5), "1.234,5");
     pin("en_US");
@@ -123,7 +127,8 @@ TEST_F(DefaultLocaleTest, CurrentLocaleIsTakenAtEachCall) {
 // start-up; the exponent and small-value forms must not pick up its comma.
 class CLocaleTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_previous = std::setlocale(LC_NUMERIC, nullptr);
         if (!useCommaLocale())
             GTEST_SKIP() << "no C locale with a decimal comma could be loaded";
@@ -132,7 +137,8 @@ protected:
     void TearDown() override { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
 
 private:
-    static bool tryNames() {
+    static bool tryNames()
+    {
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
             if (std::setlocale(LC_NUMERIC, name) != nullptr)
                 return true;
@@ -142,7 +148,8 @@ private:
 
     // Machines often carry no compiled locales besides C; one is then built
     // into this test's private data folder.
-    static bool useCommaLocale() {
+    static bool useCommaLocale()
+    {
         if (tryNames())
             return true;
         const char* dataDir = std::getenv("TARVOLEN_DATA_DIR");
@@ -164,7 +171,8 @@ private:
     std::string m_previous;
 };
 
-TEST_F(CLocaleTest, PrintfFormsKeepThePoint) {
+TEST_F(CLocaleTest, PrintfFormsKeepThePoint)
+{
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(UnitConverter::formatResult(1000000, icu::Locale("en", "US")), "1.0000e+06");
     EXPECT_EQ(UnitConverter::formatResult(0.5, icu::Locale("en", "US")), ".5");
@@ -172,7 +180,8 @@ TEST_F(CLocaleTest, PrintfFormsKeepThePoint) {
     EXPECT_EQ(UnitConverter::formatResult(1234.5, icu::Locale("en", "US")), "1,234.5");
 }
 
-TEST(UnitResultNonFiniteTest, GivesPrintfTextsWithoutFailing) {
+TEST(UnitResultNonFiniteTest, GivesPrintfTextsWithoutFailing)
+{
     const icu::Locale enUS("en", "US");
     EXPECT_EQ(UnitConverter::formatResult(std::numeric_limits<double>::infinity(), enUS), "inf");
     EXPECT_EQ(UnitConverter::formatResult(-std::numeric_limits<double>::infinity(), enUS), "-inf");

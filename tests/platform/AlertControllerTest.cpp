@@ -1,4 +1,4 @@
-#include "platform/AlertController.h"
+#include "platform/qt/overlays/AlertController.h"
 
 #include "tests/support/UiTest.h"
 
@@ -111,9 +111,8 @@ protected:
 TEST_F(AlertTest, OneActionAlertShowsExactlyOneTintedButtonOverTheWindow)
 {
     const QString message = QStringLiteral("Use <b>digits</b> only. \nSecond line");
-    QPointer<AlertController> alert =
-        makeAlert(QStringLiteral("Error"), message, AlertController::Style::Alert,
-                  {{QStringLiteral("Okay"), AlertAction::Style::Default}});
+    QPointer<AlertController> alert = makeAlert(QStringLiteral("Error"), message, AlertController::Style::Alert,
+                                                {{QStringLiteral("Okay"), AlertAction::Style::Default}});
     ASSERT_TRUE(alert->present(screen, false));
     processEvents();
 
@@ -217,16 +216,15 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, AlertLayoutTest,
     ::testing::Values(
         // The history confirmation: Cancel first in the list, shown apart at the bottom.
-        LayoutRow{
-            "clear_history_sheet",
-            AlertController::Style::ActionSheet,
-            QStringLiteral("Clear Search History"),
-            QStringLiteral("Are you sure you want to clear all search history and related data? \n This "
-                           "process can't be undone."),
-            {{QStringLiteral("Cancel"), AlertAction::Style::Cancel},
-             {QStringLiteral("Delete"), AlertAction::Style::Destructive}},
-            false,
-            false},
+        LayoutRow{"clear_history_sheet",
+                  AlertController::Style::ActionSheet,
+                  QStringLiteral("Clear Search History"),
+                  QStringLiteral("Are you sure you want to clear all search history and related data? \n This "
+                                 "process can't be undone."),
+                  {{QStringLiteral("Cancel"), AlertAction::Style::Cancel},
+                   {QStringLiteral("Delete"), AlertAction::Style::Destructive}},
+                  false,
+                  false},
         LayoutRow{"two_button_alert",
                   AlertController::Style::Alert,
                   QStringLiteral("Message"),
@@ -257,9 +255,9 @@ TEST_F(AlertTest, TapClosesTheOverlayFirstThenRunsTheHandlerOnce)
 {
     bool shownDuringHandler = true;
     bool currentDuringHandler = true;
-    auto* probe = new AlertController(QStringLiteral("Message"),
-                                      QStringLiteral("All the search history has been deleted."),
-                                      AlertController::Style::Alert);
+    auto* probe =
+        new AlertController(QStringLiteral("Message"), QStringLiteral("All the search history has been deleted."),
+                            AlertController::Style::Alert);
     int handled = 0;
     QPointer<AlertController> watched = probe;
     probe->addAction({QStringLiteral("Ok"), AlertAction::Style::Default, [&] {
@@ -332,48 +330,47 @@ TEST_P(AlertKeyTest, KeyChoosesTheExpectedAction)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, AlertKeyTest,
-    ::testing::Values(KeyRow{"EscapeOnOneActionRunsIt",
-                             AlertController::Style::Alert,
-                             {{QStringLiteral("Okay"), AlertAction::Style::Default}},
-                             Qt::Key_Escape,
-                             0},
-                      KeyRow{"EnterOnOneActionRunsIt",
-                             AlertController::Style::Alert,
-                             {{QStringLiteral("Okay"), AlertAction::Style::Default}},
-                             Qt::Key_Return,
-                             0},
-                      KeyRow{"KeypadEnterRunsTheDefault",
-                             AlertController::Style::Alert,
-                             {{QStringLiteral("Cancel"), AlertAction::Style::Cancel},
-                              {QStringLiteral("Save"), AlertAction::Style::Default}},
-                             Qt::Key_Enter,
-                             1},
-                      KeyRow{"EscapeRunsCancelWhereverItStands",
-                             AlertController::Style::ActionSheet,
-                             {{QStringLiteral("Delete"), AlertAction::Style::Destructive},
-                              {QStringLiteral("Cancel"), AlertAction::Style::Cancel}},
-                             Qt::Key_Escape,
-                             1},
-                      KeyRow{"EnterNeverDeletes",
-                             AlertController::Style::ActionSheet,
-                             {{QStringLiteral("Cancel"), AlertAction::Style::Cancel},
-                              {QStringLiteral("Delete"), AlertAction::Style::Destructive}},
-                             Qt::Key_Return,
-                             -1},
-                      KeyRow{"EscapeWithoutCancelKeepsTheAlert",
-                             AlertController::Style::Alert,
-                             {{QStringLiteral("Keep"), AlertAction::Style::Default},
-                              {QStringLiteral("Drop"), AlertAction::Style::Destructive}},
-                             Qt::Key_Escape,
-                             -1},
-                      KeyRow{"OtherKeysDoNothing",
-                             AlertController::Style::Alert,
-                             {{QStringLiteral("Okay"), AlertAction::Style::Default}},
-                             Qt::Key_A,
-                             -1}),
-    [](const ::testing::TestParamInfo<KeyRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, AlertKeyTest,
+                         ::testing::Values(KeyRow{"EscapeOnOneActionRunsIt",
+                                                  AlertController::Style::Alert,
+                                                  {{QStringLiteral("Okay"), AlertAction::Style::Default}},
+                                                  Qt::Key_Escape,
+                                                  0},
+                                           KeyRow{"EnterOnOneActionRunsIt",
+                                                  AlertController::Style::Alert,
+                                                  {{QStringLiteral("Okay"), AlertAction::Style::Default}},
+                                                  Qt::Key_Return,
+                                                  0},
+                                           KeyRow{"KeypadEnterRunsTheDefault",
+                                                  AlertController::Style::Alert,
+                                                  {{QStringLiteral("Cancel"), AlertAction::Style::Cancel},
+                                                   {QStringLiteral("Save"), AlertAction::Style::Default}},
+                                                  Qt::Key_Enter,
+                                                  1},
+                                           KeyRow{"EscapeRunsCancelWhereverItStands",
+                                                  AlertController::Style::ActionSheet,
+                                                  {{QStringLiteral("Delete"), AlertAction::Style::Destructive},
+                                                   {QStringLiteral("Cancel"), AlertAction::Style::Cancel}},
+                                                  Qt::Key_Escape,
+                                                  1},
+                                           KeyRow{"EnterNeverDeletes",
+                                                  AlertController::Style::ActionSheet,
+                                                  {{QStringLiteral("Cancel"), AlertAction::Style::Cancel},
+                                                   {QStringLiteral("Delete"), AlertAction::Style::Destructive}},
+                                                  Qt::Key_Return,
+                                                  -1},
+                                           KeyRow{"EscapeWithoutCancelKeepsTheAlert",
+                                                  AlertController::Style::Alert,
+                                                  {{QStringLiteral("Keep"), AlertAction::Style::Default},
+                                                   {QStringLiteral("Drop"), AlertAction::Style::Destructive}},
+                                                  Qt::Key_Escape,
+                                                  -1},
+                                           KeyRow{"OtherKeysDoNothing",
+                                                  AlertController::Style::Alert,
+                                                  {{QStringLiteral("Okay"), AlertAction::Style::Default}},
+                                                  Qt::Key_A,
+                                                  -1}),
+                         [](const ::testing::TestParamInfo<KeyRow>& info) { return std::string(info.param.name); });
 
 TEST_F(AlertTest, KeyboardStaysInTheOverlayAndReturnsAfterwards)
 {
@@ -454,9 +451,8 @@ TEST_F(AlertTest, CurrentIsTheTopmostAlertOfThatWindow)
     EXPECT_EQ(AlertController::current(nullptr), nullptr);
     EXPECT_EQ(AlertController::current(window.get()), nullptr);
 
-    QPointer<AlertController> first =
-        makeAlert(QStringLiteral("First"), QString(), AlertController::Style::Alert,
-                  {{QStringLiteral("Ok"), AlertAction::Style::Default}});
+    QPointer<AlertController> first = makeAlert(QStringLiteral("First"), QString(), AlertController::Style::Alert,
+                                                {{QStringLiteral("Ok"), AlertAction::Style::Default}});
     ASSERT_TRUE(first->present(screen, false));
     QPointer<AlertController> second =
         new AlertController(QStringLiteral("Second"), QString(), AlertController::Style::Alert);
@@ -477,16 +473,14 @@ TEST_F(AlertTest, CurrentIsTheTopmostAlertOfThatWindow)
 
 TEST_F(AlertTest, PresentWithoutHostShowsNothingAndCleansUp)
 {
-    QPointer<AlertController> alert =
-        makeAlert(QStringLiteral("Error"), QString(), AlertController::Style::Alert,
-                  {{QStringLiteral("Okay"), AlertAction::Style::Default}});
+    QPointer<AlertController> alert = makeAlert(QStringLiteral("Error"), QString(), AlertController::Style::Alert,
+                                                {{QStringLiteral("Okay"), AlertAction::Style::Default}});
     EXPECT_FALSE(alert->present(nullptr, true));
     processEvents();
     EXPECT_TRUE(alert.isNull());
 
-    QPointer<AlertController> shown =
-        makeAlert(QStringLiteral("Error"), QString(), AlertController::Style::Alert,
-                  {{QStringLiteral("Okay"), AlertAction::Style::Default}});
+    QPointer<AlertController> shown = makeAlert(QStringLiteral("Error"), QString(), AlertController::Style::Alert,
+                                                {{QStringLiteral("Okay"), AlertAction::Style::Default}});
     ASSERT_TRUE(shown->present(screen, false));
     EXPECT_FALSE(shown->present(screen, false)) << "an alert is presented once";
     EXPECT_EQ(window->findChildren<AlertController*>().size(), 1);
@@ -497,9 +491,8 @@ TEST_F(AlertTest, OverlayFollowsTheWindowAndLongMessagesStayInside)
     QString message;
     for (int i = 1; i <= 120; ++i)
         message += QStringLiteral("Line %1 of a very long message\n").arg(i);
-    QPointer<AlertController> alert =
-        makeAlert(QStringLiteral("Message"), message, AlertController::Style::Alert,
-                  {{QStringLiteral("Ok"), AlertAction::Style::Default}});
+    QPointer<AlertController> alert = makeAlert(QStringLiteral("Message"), message, AlertController::Style::Alert,
+                                                {{QStringLiteral("Ok"), AlertAction::Style::Default}});
     ASSERT_TRUE(alert->present(screen, false));
     processEvents();
     QAbstractButton* ok = buttonsOf(alert).at(0);

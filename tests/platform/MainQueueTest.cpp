@@ -1,4 +1,4 @@
-#include "platform/MainQueue.h"
+#include "platform/core/MainQueue.h"
 
 #include <gtest/gtest.h>
 

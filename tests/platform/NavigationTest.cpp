@@ -1,6 +1,6 @@
-#include "platform/NavigationController.h"
-#include "platform/PhoneWindow.h"
-#include "platform/ViewController.h"
+#include "platform/qt/navigation/NavigationController.h"
+#include "platform/qt/navigation/PhoneWindow.h"
+#include "platform/qt/navigation/ViewController.h"
 #include "tests/support/UiTest.h"
 
 #include <QLabel>
@@ -13,10 +13,7 @@ namespace {
 // A screen that notes its lifecycle calls.
 class RecordingScreen : public platform::ViewController {
 public:
-    explicit RecordingScreen(QString name, QStringList* log) : m_name(std::move(name)), m_log(log)
-    {
-        setTitle(m_name);
-    }
+    explicit RecordingScreen(QString name, QStringList* log) : m_name(std::move(name)), m_log(log) { setTitle(m_name); }
     void loadView() override
     {
         auto* layout = new QVBoxLayout(this);
@@ -135,7 +132,8 @@ TEST_F(NavigationTest, PageSheetWithMediumDetentTakesHalfTheWindow)
     auto* root = nav->topViewController();
     auto* sheet = new RecordingScreen("sheet", &log);
     sheet->setModalPresentationStyle(platform::ViewController::PresentationStyle::PageSheet);
-    sheet->setSheetDetents({platform::ViewController::SheetDetent::Medium, platform::ViewController::SheetDetent::Large});
+    sheet->setSheetDetents(
+        {platform::ViewController::SheetDetent::Medium, platform::ViewController::SheetDetent::Large});
     log.clear();
     root->presentViewController(sheet, false);
     processEvents();

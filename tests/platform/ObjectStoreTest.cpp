@@ -1,6 +1,6 @@
-#include "platform/ManagedObjectContext.h"
-#include "platform/ManagedObjectModel.h"
-#include "platform/PersistentContainer.h"
+#include "platform/core/store/ManagedObjectContext.h"
+#include "platform/core/store/ManagedObjectModel.h"
+#include "platform/core/store/PersistentContainer.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
-#include "platform/ProgressHUD.h"
+#include "platform/qt/overlays/ProgressHUD.h"
 
-#include "platform/AlertController.h"
+#include "platform/qt/overlays/AlertController.h"
 
 #include "tests/support/UiTest.h"
 
@@ -81,8 +81,8 @@ TEST_F(ProgressHUDTest, ShowsLabelledOverlayOverTheViewUntilHidden)
     const QRect box = hud->boxRect();
     EXPECT_EQ(box.center(), hud->rect().center());
     const QPoint inBox = hud->mapTo(window.get(), box.topLeft() + QPoint(12, 12));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->grab().toImage().pixelColor(inBox).lightness() < 60; },
-                                kPatience));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->grab().toImage().pixelColor(inBox).lightness() < 60; }, kPatience));
     screenshot(window.get(), QStringLiteral("loading"));
 
     // Taps on the view reach the overlay, not the button under it.
@@ -213,8 +213,8 @@ TEST_F(ProgressHUDTest, AlertShownBeforeTheOverlayGoesStaysOnTop)
 {
     // The error path: the alert appears first, the overlay goes on the next turn.
     ProgressHUD::showHUDAddedTo(left, true)->setLabelText(QStringLiteral("Loading..."));
-    auto* alert = new AlertController(QStringLiteral("Error"), QStringLiteral("Bad request"),
-                                      AlertController::Style::Alert);
+    auto* alert =
+        new AlertController(QStringLiteral("Error"), QStringLiteral("Bad request"), AlertController::Style::Alert);
     alert->addAction({QStringLiteral("Okay"), AlertAction::Style::Default, {}});
     ASSERT_TRUE(alert->present(left, false));
     wait(kSettle);

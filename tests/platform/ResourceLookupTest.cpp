@@ -1,7 +1,7 @@
-#include "platform/Bundle.h"
-#include "platform/Configuration.h"
-#include "platform/Console.h"
-#include "platform/DataFolder.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Console.h"
+#include "platform/core/DataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +65,7 @@ TEST_F(ResourceLookupTest, ANameNeverLeavesTheBundle)
 {
     platform::Bundle bundle(root);
     for (const char* name : {"../outside", "Main/Main", "..", "/etc/passwd", ""})
-        EXPECT_EQ(bundle.pathForResource(name, name[0] == '.' && name[1] == '.' && !name[2] ? "" : "dat"),
-                  std::nullopt)
+        EXPECT_EQ(bundle.pathForResource(name, name[0] == '.' && name[1] == '.' && !name[2] ? "" : "dat"), std::nullopt)
             << name;
     EXPECT_EQ(bundle.pathForResource("Main", "/Main.json"), std::nullopt);
 }
@@ -128,14 +127,11 @@ TEST_P(ServiceUrlTest, PlainHttpOnlyToThisMachine)
 INSTANTIATE_TEST_SUITE_P(Urls, ServiceUrlTest,
                          ::testing::Values(UrlCase{"https://lookup.example", true},
                                            UrlCase{"HTTPS://Lookup.Example/path", true},
-                                           UrlCase{"http://127.0.0.1:8080", true},
-                                           UrlCase{"http://localhost/x", true},
-                                           UrlCase{"http://[::1]:9000", true},
-                                           UrlCase{"http://lookup.example", false},
+                                           UrlCase{"http://127.0.0.1:8080", true}, UrlCase{"http://localhost/x", true},
+                                           UrlCase{"http://[::1]:9000", true}, UrlCase{"http://lookup.example", false},
                                            UrlCase{"http://127.0.0.1.evil.example", false},
                                            UrlCase{"http://localhost@evil.example", false},
                                            UrlCase{"http://evil.example@localhost", true},
-                                           UrlCase{"ftp://127.0.0.1", false},
-                                           UrlCase{"https://", false}));
+                                           UrlCase{"ftp://127.0.0.1", false}, UrlCase{"https://", false}));
 
 } // namespace

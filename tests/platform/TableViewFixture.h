@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TableView.h"
+#include "platform/qt/table/TableView.h"
 #include "tests/platform/TableViewTestSource.h"
 #include "tests/platform/TestRowCell.h"
 #include "tests/support/UiTest.h"

@@ -1,5 +1,5 @@
-#include "platform/Console.h"
-#include "platform/TableView.h"
+#include "platform/core/Console.h"
+#include "platform/qt/table/TableView.h"
 #include "tests/platform/TableViewFixture.h"
 
 #include <QAbstractButton>
@@ -105,8 +105,7 @@ TEST_F(TableViewSelectionTest, CellsAreReadableAndPressableByAssistiveTechnology
     EXPECT_EQ(m_source.selections, (std::vector<IndexPath>{{0, 2}}));
     EXPECT_TRUE(row->state().selected);
 
-    QAccessibleInterface* deleteControl =
-        QAccessible::queryAccessibleInterface(cellAt({0, 2})->deleteControl());
+    QAccessibleInterface* deleteControl = QAccessible::queryAccessibleInterface(cellAt({0, 2})->deleteControl());
     ASSERT_NE(deleteControl, nullptr);
     EXPECT_EQ(deleteControl->text(QAccessible::Name), QStringLiteral("Delete"));
 }
@@ -222,47 +221,46 @@ TEST_P(TableViewUpdateTest, RowsFollowTheUpdates)
 
 INSTANTIATE_TEST_SUITE_P(
     Updates, TableViewUpdateTest,
-    ::testing::Values(
-        UpdateCase{"deleteMiddle",
-                   [](std::vector<QString>& rows, TableView& table) {
-                       // The table first, then the data: inside a batch the order does not matter.
-                       table.deleteRowsAtIndexPaths({{0, 4}}, TableView::RowAnimation::None);
-                       rows.erase(rows.begin() + 4);
-                   },
-                   texts({"Row 0", "Row 1", "Row 2", "Row 3", "Row 5", "Row 6", "Row 7"}),
-                   {}},
-        UpdateCase{"deleteFirstAndLast",
-                   [](std::vector<QString>& rows, TableView& table) {
-                       rows.pop_back();
-                       rows.erase(rows.begin());
-                       table.deleteRowsAtIndexPaths({{0, 7}, {0, 0}}, TableView::RowAnimation::Automatic);
-                   },
-                   texts({"Row 1", "Row 2", "Row 3", "Row 4", "Row 5", "Row 6"}),
-                   {}},
-        UpdateCase{
-            "insertTwo",
-            [](std::vector<QString>& rows, TableView& table) {
-                rows.insert(rows.begin(), QStringLiteral("New A"));
-                rows.insert(rows.begin() + 3, QStringLiteral("New B"));
-                table.insertRowsAtIndexPaths({{0, 0}, {0, 3}}, TableView::RowAnimation::Automatic);
-            },
-            texts({"New A", "Row 0", "Row 1", "New B", "Row 2", "Row 3", "Row 4", "Row 5", "Row 6", "Row 7"}),
-            {{0, 0}, {0, 3}}},
-        UpdateCase{"deleteAndInsertTogether",
-                   [](std::vector<QString>& rows, TableView& table) {
-                       rows[2] = QStringLiteral("Fresh");
-                       table.deleteRowsAtIndexPaths({{0, 2}}, TableView::RowAnimation::None);
-                       table.insertRowsAtIndexPaths({{0, 2}}, TableView::RowAnimation::None);
-                   },
-                   texts({"Row 0", "Row 1", "Fresh", "Row 3", "Row 4", "Row 5", "Row 6", "Row 7"}),
-                   {{0, 2}}},
-        UpdateCase{"reloadOne",
-                   [](std::vector<QString>& rows, TableView& table) {
-                       rows[1] = QStringLiteral("Changed");
-                       table.reloadRowsAtIndexPaths({{0, 1}}, TableView::RowAnimation::None);
-                   },
-                   texts({"Row 0", "Changed", "Row 2", "Row 3", "Row 4", "Row 5", "Row 6", "Row 7"}),
-                   {{0, 1}}}),
+    ::testing::Values(UpdateCase{"deleteMiddle",
+                                 [](std::vector<QString>& rows, TableView& table) {
+                                     // The table first, then the data: inside a batch the order does not matter.
+                                     table.deleteRowsAtIndexPaths({{0, 4}}, TableView::RowAnimation::None);
+                                     rows.erase(rows.begin() + 4);
+                                 },
+                                 texts({"Row 0", "Row 1", "Row 2", "Row 3", "Row 5", "Row 6", "Row 7"}),
+                                 {}},
+                      UpdateCase{"deleteFirstAndLast",
+                                 [](std::vector<QString>& rows, TableView& table) {
+                                     rows.pop_back();
+                                     rows.erase(rows.begin());
+                                     table.deleteRowsAtIndexPaths({{0, 7}, {0, 0}}, TableView::RowAnimation::Automatic);
+                                 },
+                                 texts({"Row 1", "Row 2", "Row 3", "Row 4", "Row 5", "Row 6"}),
+                                 {}},
+                      UpdateCase{"insertTwo",
+                                 [](std::vector<QString>& rows, TableView& table) {
+                                     rows.insert(rows.begin(), QStringLiteral("New A"));
+                                     rows.insert(rows.begin() + 3, QStringLiteral("New B"));
+                                     table.insertRowsAtIndexPaths({{0, 0}, {0, 3}}, TableView::RowAnimation::Automatic);
+                                 },
+                                 texts({"New A", "Row 0", "Row 1", "New B", "Row 2", "Row 3", "Row 4", "Row 5", "Row 6",
+                                        "Row 7"}),
+                                 {{0, 0}, {0, 3}}},
+                      UpdateCase{"deleteAndInsertTogether",
+                                 [](std::vector<QString>& rows, TableView& table) {
+                                     rows[2] = QStringLiteral("Fresh");
+                                     table.deleteRowsAtIndexPaths({{0, 2}}, TableView::RowAnimation::None);
+                                     table.insertRowsAtIndexPaths({{0, 2}}, TableView::RowAnimation::None);
+                                 },
+                                 texts({"Row 0", "Row 1", "Fresh", "Row 3", "Row 4", "Row 5", "Row 6", "Row 7"}),
+                                 {{0, 2}}},
+                      UpdateCase{"reloadOne",
+                                 [](std::vector<QString>& rows, TableView& table) {
+                                     rows[1] = QStringLiteral("Changed");
+                                     table.reloadRowsAtIndexPaths({{0, 1}}, TableView::RowAnimation::None);
+                                 },
+                                 texts({"Row 0", "Changed", "Row 2", "Row 3", "Row 4", "Row 5", "Row 6", "Row 7"}),
+                                 {{0, 1}}}),
     [](const ::testing::TestParamInfo<UpdateCase>& info) { return info.param.name; });
 
 TEST_F(TableViewSelectionTest, SelectionAndCellsMoveWithTheirRows)
@@ -318,8 +316,7 @@ TEST_P(TableViewMismatchTest, DisagreementIsReportedAndTheTableReloads)
     EXPECT_EQ(m_table->numberOfRowsInSection(0), static_cast<int>(m_source.sections[0].size()));
     std::vector<QString> shown = visibleTexts();
     shown.resize(std::min(shown.size(), m_source.sections[0].size()));
-    EXPECT_EQ(shown, std::vector<QString>(m_source.sections[0].begin(),
-                                          m_source.sections[0].begin() + shown.size()));
+    EXPECT_EQ(shown, std::vector<QString>(m_source.sections[0].begin(), m_source.sections[0].begin() + shown.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -347,8 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        table.insertRowsAtIndexPaths({{0, 20}}, TableView::RowAnimation::None);
                                    },
                                    "cannot insert section 0 row 20"},
-                      MismatchCase{
-                          "sectionAddedUntold",
-                          [](auto& sections, TableView&) { sections.push_back({QStringLiteral("Other")}); },
-                          "number of sections changed from 1 to 2"}),
+                      MismatchCase{"sectionAddedUntold",
+                                   [](auto& sections, TableView&) { sections.push_back({QStringLiteral("Other")}); },
+                                   "number of sections changed from 1 to 2"}),
     [](const ::testing::TestParamInfo<MismatchCase>& info) { return info.param.name; });

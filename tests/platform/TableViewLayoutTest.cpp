@@ -1,5 +1,5 @@
-#include "platform/Console.h"
-#include "platform/TableView.h"
+#include "platform/core/Console.h"
+#include "platform/qt/table/TableView.h"
 #include "tests/platform/TableViewFixture.h"
 
 #include <QApplication>
@@ -44,8 +44,7 @@ TEST_F(TableViewLayoutTest, FiftyThousandRowsKeepOnlyAScreenfulOfCellWidgets)
         reused += cell->reuseCount();
         EXPECT_EQ(cell->text(), QStringLiteral("Row %1").arg(indexPath.row));
         EXPECT_EQ(cell->indexPath(), indexPath);
-        EXPECT_EQ(cell->geometry().top(),
-                  m_table->rectForRowAtIndexPath(indexPath).top() - m_table->contentOffset());
+        EXPECT_EQ(cell->geometry().top(), m_table->rectForRowAtIndexPath(indexPath).top() - m_table->contentOffset());
         EXPECT_TRUE(cell->isVisible());
     }
     EXPECT_GT(reused, 0);
@@ -66,14 +65,14 @@ TEST_F(TableViewLayoutTest, WheelScrollsByPixelsNotByRows)
     showRows({TableViewTestSource::rowTexts(200)});
     const QPoint inside(20, 20);
 
-    QWheelEvent notch(inside, m_table->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent notch(inside, m_table->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_table->viewport(), &notch);
     const int afterNotch = m_table->contentOffset();
     EXPECT_EQ(afterNotch, QApplication::wheelScrollLines() * 20);
 
-    QWheelEvent touchpad(inside, m_table->viewport()->mapToGlobal(inside), QPoint(0, -7), QPoint(0, -7),
-                         Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+    QWheelEvent touchpad(inside, m_table->viewport()->mapToGlobal(inside), QPoint(0, -7), QPoint(0, -7), Qt::NoButton,
+                         Qt::NoModifier, Qt::ScrollUpdate, false);
     QApplication::sendEvent(m_table->viewport(), &touchpad);
     EXPECT_EQ(m_table->contentOffset(), afterNotch + 7);
 
@@ -103,8 +102,7 @@ TEST_P(TableViewHeightTest, RowsSitAtTheSumOfTheHeightsAbove)
     for (int row = 0; row < kRows; ++row) {
         SCOPED_TRACE(row);
         const int height = heights.height(row);
-        EXPECT_EQ(m_table->rectForRowAtIndexPath({0, row}),
-                  QRect(0, top, m_table->viewport()->width(), height));
+        EXPECT_EQ(m_table->rectForRowAtIndexPath({0, row}), QRect(0, top, m_table->viewport()->width(), height));
         if (height > 0) {
             EXPECT_EQ(m_table->indexPathForRowAtPoint({5, top}), (IndexPath{0, row}));
             EXPECT_EQ(m_table->indexPathForRowAtPoint({5, top + height - 1}), (IndexPath{0, row}));
@@ -126,14 +124,13 @@ TEST_P(TableViewHeightTest, RowsSitAtTheSumOfTheHeightsAbove)
     screenshot(m_table.get(), QString::fromStdString(heights.name));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Heights, TableViewHeightTest,
-    ::testing::Values(HeightCase{"uniform", [](int) { return 60; }},
-                      HeightCase{"alternating", [](int row) { return row % 2 ? 90 : 30; }},
-                      HeightCase{"growing", [](int row) { return 20 + row % 17 * 7; }},
-                      HeightCase{"someWithoutHeight",
-                                 [](int row) { return row % 5 == 2 ? 0 : 40 + row % 3; }}),
-    [](const ::testing::TestParamInfo<HeightCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Heights, TableViewHeightTest,
+                         ::testing::Values(HeightCase{"uniform", [](int) { return 60; }},
+                                           HeightCase{"alternating", [](int row) { return row % 2 ? 90 : 30; }},
+                                           HeightCase{"growing", [](int row) { return 20 + row % 17 * 7; }},
+                                           HeightCase{"someWithoutHeight",
+                                                      [](int row) { return row % 5 == 2 ? 0 : 40 + row % 3; }}),
+                         [](const ::testing::TestParamInfo<HeightCase>& info) { return info.param.name; });
 
 TEST_F(TableViewLayoutTest, AutomaticRowsTakeTheirContentHeight)
 {
@@ -160,8 +157,8 @@ TEST_F(TableViewLayoutTest, AutomaticRowsTakeTheirContentHeight)
 TEST_F(TableViewLayoutTest, SectionsAreSeparatedByTheirHeaders)
 {
     m_source.headerHeight = 30;
-    showRows({TableViewTestSource::rowTexts(3, QStringLiteral("A")),
-              TableViewTestSource::rowTexts(2, QStringLiteral("B"))});
+    showRows(
+        {TableViewTestSource::rowTexts(3, QStringLiteral("A")), TableViewTestSource::rowTexts(2, QStringLiteral("B"))});
 
     EXPECT_EQ(m_table->numberOfSections(), 2);
     EXPECT_EQ(m_table->rectForRowAtIndexPath({0, 0}).top(), 30);

@@ -1,6 +1,6 @@
 #include "tests/platform/TableViewTestSource.h"
 
-#include "platform/TableView.h"
+#include "platform/qt/table/TableView.h"
 #include "tests/platform/TestRowCell.h"
 
 #include <QLabel>
@@ -28,8 +28,7 @@ int TableViewTestSource::numberOfRowsInSection(TableView&, int section)
     return static_cast<int>(sections.at(static_cast<size_t>(section)).size());
 }
 
-platform::TableViewCell* TableViewTestSource::cellForRowAtIndexPath(TableView& tableView,
-                                                                    const IndexPath& indexPath)
+platform::TableViewCell* TableViewTestSource::cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
 {
     cellRequests.push_back(indexPath);
     auto* cell = static_cast<TestRowCell*>(
@@ -37,8 +36,7 @@ platform::TableViewCell* TableViewTestSource::cellForRowAtIndexPath(TableView& t
     if (!cell)
         return nullptr;
     // at(): a table asking for a row the data no longer has fails the test instead of reading freed memory.
-    cell->label()->setText(
-        sections.at(static_cast<size_t>(indexPath.section)).at(static_cast<size_t>(indexPath.row)));
+    cell->label()->setText(sections.at(static_cast<size_t>(indexPath.section)).at(static_cast<size_t>(indexPath.row)));
     if (contentHeight)
         cell->setContentHeight(contentHeight(indexPath));
     return cell;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/TableViewDataSource.h"
-#include "platform/TableViewDelegate.h"
+#include "platform/qt/table/TableViewDataSource.h"
+#include "platform/qt/table/TableViewDelegate.h"
 
 #include <QString>
 
@@ -40,10 +40,8 @@ public:
     void commitEditingStyle(platform::TableView& tableView, platform::TableView::CellEditingStyle style,
                             const platform::IndexPath& indexPath) override;
 
-    int heightForRowAtIndexPath(platform::TableView& tableView,
-                                const platform::IndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(platform::TableView& tableView,
-                                 const platform::IndexPath& indexPath) override;
+    int heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
     int heightForHeaderInSection(platform::TableView& tableView, int section) override;
     QWidget* viewForHeaderInSection(platform::TableView& tableView, int section) override;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TableViewCell.h"
+#include "platform/qt/table/TableViewCell.h"
 
 class QLabel;
 

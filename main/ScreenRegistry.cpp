@@ -1,0 +1,18 @@
+#include "main/ScreenRegistry.h"
+
+#include "app/AppDelegate.h"
+#include "app/LaunchOptionsCell.h"
+#include "app/LaunchVC.h"
+#include "cards/HomeViewController.h"
+#include "converters/CurrencyExchangeVC.h"
+#include "platform/qt/Storyboard.h"
+
+void registerApplicationClasses()
+{
+    AppDelegate::registerClass();
+    using platform::Storyboard;
+    Storyboard::registerControllerClass(QStringLiteral("LaunchVC"), [] { return new LaunchVC; });
+    Storyboard::registerControllerClass(QStringLiteral("HomeViewController"), [] { return new HomeViewController; });
+    Storyboard::registerControllerClass(QStringLiteral("CurrencyExchangeVC"), [] { return new CurrencyExchangeVC; });
+    Storyboard::registerCellClass(QStringLiteral("LaunchOptionsCell"), [] { return new LaunchOptionsCell; });
+}

@@ -1,0 +1,11 @@
+#include "platform/core/Screen.h"
+
+namespace platform {
+
+Screen& Screen::mainScreen()
+{
+    static Screen screen;
+    return screen;
+}
+
+} // namespace platform

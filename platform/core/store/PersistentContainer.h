@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/core/store/ManagedObjectContext.h"
+#include "platform/core/store/ManagedObjectModel.h"
+#include "platform/core/store/PersistentStoreDescription.h"
+#include "platform/core/store/StoreError.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class SqliteStore;
+
+// The object store by model name: the data model "<name>.model.json" from the
+// application's resources, a store file "<name>.sqlite" in the user's data
+// folder, and the main-thread context that works on it.
+class PersistentContainer {
+public:
+    static constexpr const char* modelResourceType = "model.json";
+    using LoadCompletion =
+        std::function<void(const PersistentStoreDescription& description, const std::optional<StoreError>& error)>;
+
+    // Finds the model among the resources; a missing or malformed model is
+    // reported by loadPersistentStores.
+    explicit PersistentContainer(std::string name);
+    PersistentContainer(std::string name, std::shared_ptr<const ManagedObjectModel> model);
+    ~PersistentContainer();
+    PersistentContainer(const PersistentContainer&) = delete;
+    PersistentContainer& operator=(const PersistentContainer&) = delete;
+
+    const std::string& name() const { return m_name; }
+    // nullptr when the model could not be loaded.
+    const std::shared_ptr<const ManagedObjectModel>& managedObjectModel() const { return m_model; }
+    static std::filesystem::path defaultDirectoryURL();
+
+    const PersistentStoreDescription& persistentStoreDescription() const { return m_description; }
+    // Takes effect at the next loadPersistentStores.
+    void setPersistentStoreDescription(PersistentStoreDescription description)
+    {
+        m_description = std::move(description);
+    }
+
+    // Opens (or creates) the store and hands the outcome to the completion
+    // before returning. Once a store is loaded, further calls report success.
+    void loadPersistentStores(const LoadCompletion& completion);
+    bool isLoaded() const { return m_store != nullptr; }
+
+    ManagedObjectContext& viewContext() { return *m_viewContext; }
+
+private:
+    std::string m_name;
+    std::shared_ptr<const ManagedObjectModel> m_model;
+    std::optional<StoreError> m_modelError;
+    PersistentStoreDescription m_description;
+    std::shared_ptr<SqliteStore> m_store;
+    std::unique_ptr<ManagedObjectContext> m_viewContext;
+};
+
+} // namespace platform

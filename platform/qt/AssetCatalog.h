@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+namespace platform {
+
+// The asset catalogue: named colours (Assets/Colors.json) and images by name
+// (Assets/Images/<name>.svg or .png) in the application's resource folder.
+class AssetCatalog {
+public:
+    static AssetCatalog& shared();
+
+    std::optional<QColor> colorNamed(const QString& name);
+    // An empty icon when there is no image of that name.
+    QIcon imageNamed(const QString& name) const;
+
+    // How often a colour was asked for, so that callers can be held to looking up once.
+    int colorLookupCount(const QString& name) const;
+
+private:
+    AssetCatalog();
+    std::map<QString, QColor> m_colors;
+    std::map<QString, int> m_lookups;
+};
+
+// The platform's fixed system colours.
+namespace SystemColor {
+inline QColor darkText()
+{
+    return QColor(0, 0, 0);
+}
+inline QColor gray()
+{
+    return QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+}
+inline QColor lightGray()
+{
+    return QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3);
+}
+} // namespace SystemColor
+
+} // namespace platform

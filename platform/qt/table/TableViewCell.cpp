@@ -1,0 +1,245 @@
+#include "platform/qt/table/TableViewCell.h"
+
+#include "platform/qt/table/TableViewCellAccessible.h"
+
+#include <QAbstractButton>
+#include <QEasingCurve>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QStringList>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr int kEditingAnimationMs = 200;
+constexpr int kDeleteControlSize = 28;
+constexpr int kSeparatorInset = 16;
+const QColor kSelectionColor(0xD1, 0xD1, 0xD6);
+
+// The round red "minus" badge of a deletable row, drawn at twice the size for sharp high-DPI output.
+QIcon deleteBadgeIcon()
+{
+    const int size = kDeleteControlSize * 2;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFF, 0x3B, 0x30));
+    painter.drawEllipse(QRectF(4, 4, size - 8, size - 8));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(size * 0.28, size * 0.46, size * 0.44, size * 0.08), 2, 2);
+    painter.end();
+    pixmap.setDevicePixelRatio(2.0);
+    return QIcon(pixmap);
+}
+
+QString plainText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+int layoutHeight(QLayout* layout, int width)
+{
+    if (layout->hasHeightForWidth())
+        return layout->totalHeightForWidth(width);
+    return layout->totalSizeHint().height();
+}
+
+} // namespace
+
+TableViewCell::TableViewCell(QWidget* parent) : TableViewCell(QString(), parent) {}
+
+TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
+    : QWidget(parent), m_reuseIdentifier(reuseIdentifier)
+{
+    TableViewCellAccessible::install();
+    setFocusPolicy(Qt::NoFocus);
+
+    m_contentView = new QWidget(this);
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+
+    m_deleteControl = new QToolButton(this);
+    m_deleteControl->setObjectName(QStringLiteral("deleteControl"));
+    m_deleteControl->setText(tr("Delete"));
+    m_deleteControl->setToolTip(tr("Delete"));
+    m_deleteControl->setAccessibleName(tr("Delete"));
+    m_deleteControl->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_deleteControl->setIcon(deleteBadgeIcon());
+    m_deleteControl->setIconSize(QSize(kDeleteControlSize, kDeleteControlSize));
+    m_deleteControl->setAutoRaise(true);
+    // The badge is the whole control: no hover frame or pressed panel around it.
+    m_deleteControl->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    // The table's Delete key does the same for keyboard users; a focus stop per row would only slow them.
+    m_deleteControl->setFocusPolicy(Qt::NoFocus);
+    m_deleteControl->setCursor(Qt::PointingHandCursor);
+    m_deleteControl->hide();
+    connect(m_deleteControl, &QAbstractButton::clicked, this, &TableViewCell::deleteControlTriggered);
+
+    m_editingAnimation = new QVariantAnimation(this);
+    m_editingAnimation->setDuration(kEditingAnimationMs);
+    m_editingAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_editingAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setEditingProgress(value.toReal()); });
+
+    layoutParts();
+}
+
+TableViewCell::~TableViewCell() = default;
+
+QAbstractButton* TableViewCell::deleteControl() const
+{
+    return m_deleteControl;
+}
+
+void TableViewCell::prepareForReuse()
+{
+    setHighlighted(false);
+    setSelected(false);
+}
+
+void TableViewCell::setSelected(bool selected, bool)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool)
+{
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+}
+
+void TableViewCell::setEditing(bool editing, bool animated)
+{
+    if (m_editing == editing && m_editingAnimation->state() == QAbstractAnimation::Stopped)
+        return;
+    m_editing = editing;
+    const qreal target = editing ? 1.0 : 0.0;
+    m_editingAnimation->stop();
+    if (animated && isVisible()) {
+        m_editingAnimation->setStartValue(m_editingProgress);
+        m_editingAnimation->setEndValue(target);
+        m_editingAnimation->start();
+    } else {
+        setEditingProgress(target);
+    }
+}
+
+void TableViewCell::setSelectionStyle(SelectionStyle style)
+{
+    m_selectionStyle = style;
+    update();
+}
+
+void TableViewCell::setBackgroundColor(const QColor& color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+int TableViewCell::fittingHeight(int width) const
+{
+    const int contentWidth = std::max(0, width - (m_editing ? editingControlWidth : 0));
+    if (QLayout* contentLayout = m_contentView->layout())
+        return layoutHeight(contentLayout, contentWidth);
+    // A form laid out on the cell itself rather than on its content view.
+    if (QLayout* ownLayout = layout())
+        return layoutHeight(ownLayout, width);
+    // Children placed by hand: keep the same margin below them as above.
+    const QRect children = m_contentView->childrenRect();
+    if (children.isValid())
+        return children.bottom() + 1 + std::max(0, children.top());
+    return sizeHint().height();
+}
+
+QString TableViewCell::accessibleSummary() const
+{
+    QStringList parts;
+    const auto widgets = m_contentView->findChildren<QWidget*>();
+    for (const QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(m_contentView))
+            continue;
+        QString text = widget->accessibleName();
+        if (text.isEmpty()) {
+            if (const auto* label = qobject_cast<const QLabel*>(widget))
+                text = plainText(label->text());
+            else if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+                text = field->text();
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                text = button->text();
+        }
+        text = text.simplified();
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void TableViewCell::requestActivation()
+{
+    emit activationRequested();
+}
+
+void TableViewCell::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0)
+        painter.fillRect(rect(), m_backgroundColor);
+    if ((m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None)
+        painter.fillRect(rect(), kSelectionColor);
+    if (m_separatorVisible) {
+        const int inset = kSeparatorInset + static_cast<int>(std::lround(m_editingProgress * editingControlWidth));
+        painter.fillRect(QRect(inset, height() - 1, std::max(0, width() - inset), 1), m_separatorColor);
+    }
+}
+
+void TableViewCell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void TableViewCell::setSeparator(bool visible, const QColor& color)
+{
+    if (m_separatorVisible == visible && m_separatorColor == color)
+        return;
+    m_separatorVisible = visible;
+    m_separatorColor = color;
+    update();
+}
+
+void TableViewCell::setEditingProgress(qreal progress)
+{
+    m_editingProgress = std::clamp(progress, 0.0, 1.0);
+    layoutParts();
+    update();
+}
+
+void TableViewCell::layoutParts()
+{
+    const int shift = static_cast<int>(std::lround(m_editingProgress * editingControlWidth));
+    m_contentView->setGeometry(shift, 0, std::max(0, width() - shift), height());
+    const int controlSide = std::min(editingControlWidth, std::max(0, height()));
+    m_deleteControl->setGeometry(shift - editingControlWidth + (editingControlWidth - controlSide) / 2,
+                                 (height() - controlSide) / 2, controlSide, controlSide);
+    m_deleteControl->setVisible(shift > 0);
+    m_deleteControl->raise();
+}
+
+} // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/qt/table/TableViewDelegate.h"
+
+namespace platform {
+
+TableViewDelegate::~TableViewDelegate() = default;
+
+int TableViewDelegate::heightForRowAtIndexPath(TableView& tableView, const IndexPath&)
+{
+    return tableView.rowHeight();
+}
+
+void TableViewDelegate::didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
+
+TableView::CellEditingStyle TableViewDelegate::editingStyleForRowAtIndexPath(TableView&, const IndexPath&)
+{
+    return TableView::CellEditingStyle::Delete;
+}
+
+int TableViewDelegate::heightForHeaderInSection(TableView&, int)
+{
+    return 0;
+}
+
+QWidget* TableViewDelegate::viewForHeaderInSection(TableView&, int)
+{
+    return nullptr;
+}
+
+} // namespace platform
