@@ -4,6 +4,7 @@
 #include "converters/UnitConverter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
