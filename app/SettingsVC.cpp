@@ -31,7 +31,12 @@ SettingsVC::SettingsVC(QWidget* parent)
 {
 }
 
-SettingsVC::~SettingsVC() = default;
+SettingsVC::~SettingsVC()
+{
+    // A compose sheet still up must not report to a screen that has gone.
+    if (auto* composer = qobject_cast<platform::MailComposeViewController*>(presentedViewController()))
+        composer->setMailComposeDelegate(nullptr);
+}
 
 void SettingsVC::loadView()
 {

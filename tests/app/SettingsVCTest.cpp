@@ -128,8 +128,15 @@ protected:
             },
             kPatience);
         if (shown)
-            wait(350); // let its fade end before a screenshot
+            settleForScreenshot();
         return alert;
+    }
+
+    // Lets an appearance animation end, when its picture is to be taken.
+    static void settleForScreenshot()
+    {
+        if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+            wait(400);
     }
 
     // Taps an action and waits until that alert has gone.
@@ -217,7 +224,7 @@ TEST_F(SettingsVCTest, ClearHistoryAsksFirstAndCancelDeletesNothing)
 
     platform::ConsoleCapture console;
     tap(sheet, "Cancel");
-    wait(100);
+    processEvents();
     EXPECT_EQ(AlertController::current(window.get()), nullptr) << "Cancel shows nothing";
     EXPECT_EQ(storedLookups(storePath()), 3);
     EXPECT_TRUE(console.lines().empty());
@@ -279,7 +286,7 @@ TEST_F(SettingsVCTest, AFailedClearShowsNothingAndKeepsTheStore)
     ASSERT_NE(sheet, nullptr);
     platform::ConsoleCapture console;
     tap(sheet, "Delete");
-    wait(100);
+    processEvents();
     EXPECT_EQ(AlertController::current(window.get()), nullptr) << "no alert after a failure";
     ASSERT_EQ(console.lines().size(), 1u);
     EXPECT_EQ(console.lines()[0].rfind("delete fail-- ", 0), 0u) << console.lines()[0];
@@ -302,7 +309,7 @@ TEST_F(SettingsVCTest, FeedbackWithAMailHandlerOpensTheComposeSheetAndSendHandsI
     EXPECT_TRUE(composer->bodyField()->toPlainText().isEmpty());
     EXPECT_EQ(composer->sendButton()->accessibleName(), "Send");
     EXPECT_EQ(composer->cancelButton()->accessibleName(), "Cancel");
-    wait(400);
+    settleForScreenshot();
     screenshot(window.get(), "compose");
 
     QTest::keyClicks(composer->bodyField(), "Works well.");
@@ -334,7 +341,7 @@ TEST_P(SettingsVCComposeEndTest, TheSheetIsDismissedAndNothingFollows)
     QTest::mouseClick(GetParam().send ? composer->sendButton() : composer->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(handlers->opened.size(), GetParam().send ? 1u : 0u);
     EXPECT_EQ(settings->presentedViewController(), nullptr);
-    wait(400);
+    processEvents();
     EXPECT_EQ(AlertController::current(window.get()), nullptr);
     EXPECT_EQ(nav->topViewController(), settings);
 }
