@@ -1,8 +1,10 @@
 #include "main/ScreenRegistry.h"
 
 #include "app/AppDelegate.h"
+#include "app/HelpViewController.h"
 #include "app/LaunchOptionsCell.h"
 #include "app/LaunchVC.h"
+#include "app/SettingsVC.h"
 #include "cards/HomeViewController.h"
 #include "converters/CurrencyExchangeVC.h"
 #include "platform/qt/Storyboard.h"
@@ -14,5 +16,7 @@ void registerApplicationClasses()
     Storyboard::registerControllerClass(QStringLiteral("LaunchVC"), [] { return new LaunchVC; });
     Storyboard::registerControllerClass(QStringLiteral("HomeViewController"), [] { return new HomeViewController; });
     Storyboard::registerControllerClass(QStringLiteral("CurrencyExchangeVC"), [] { return new CurrencyExchangeVC; });
+    Storyboard::registerControllerClass(QStringLiteral("SettingsVC"), [] { return new SettingsVC; });
+    Storyboard::registerControllerClass(QStringLiteral("HelpViewController"), [] { return new HelpViewController; });
     Storyboard::registerCellClass(QStringLiteral("LaunchOptionsCell"), [] { return new LaunchOptionsCell; });
 }
