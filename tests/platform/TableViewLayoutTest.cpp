@@ -251,3 +251,29 @@ TEST_F(TableViewLayoutTest, DesignableSettingsAreWrittenByName)
     EXPECT_TRUE(m_source.selections.empty());
     screenshot(m_table.get(), QStringLiteral("designed"));
 }
+
+TEST_F(TableViewLayoutTest, ANewPrototypeReplacesTheCellsWaitingUnderItsIdentifier)
+{
+    showRows({TableViewTestSource::rowTexts(200)});
+    // Two rows left: the other cells wait for reuse.
+    m_source.sections[0].resize(2);
+    m_table->reloadData();
+    m_table->layoutIfNeeded();
+    const int screenful = cellWidgetCount();
+    ASSERT_GT(screenful, 2);
+
+    int madeByNew = 0;
+    m_table->registerCellPrototype(QString::fromLatin1(TableViewTestSource::identifier), [&madeByNew] {
+        ++madeByNew;
+        return new TestRowCell();
+    });
+    processEvents();
+    EXPECT_EQ(cellWidgetCount(), 2) << "the cells the old factory made and that waited are gone";
+
+    m_source.sections[0] = TableViewTestSource::rowTexts(200, QStringLiteral("New "));
+    m_table->reloadData();
+    m_table->layoutIfNeeded();
+    EXPECT_EQ(visibleTexts().front(), QStringLiteral("New 0"));
+    EXPECT_EQ(madeByNew, screenful - 2) << "only the rows that found no waiting cell got new ones";
+    EXPECT_EQ(cellWidgetCount(), screenful);
+}

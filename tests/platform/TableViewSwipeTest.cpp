@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QPointingDevice>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -207,4 +208,20 @@ TEST_F(TableViewSwipeTest, TheDeleteKeyOpensTheActionThenConfirms)
     QTest::keyClick(m_table.get(), Qt::Key_Delete);
     EXPECT_EQ(m_source.commits, (std::vector<IndexPath>{{0, 2}}));
     EXPECT_EQ(m_table->numberOfRowsInSection(0), 9);
+}
+
+TEST_F(TableViewSwipeTest, AFingerSwipesAsTheMouseDoes)
+{
+    showRows({TableViewTestSource::rowTexts(20)});
+    static QPointingDevice* touchScreen = QTest::createTouchDevice();
+    const QPoint start = viewportCentre({0, 2});
+    QTest::touchEvent(m_table->viewport(), touchScreen).press(0, start);
+    for (int step = 1; step <= 4; ++step)
+        QTest::touchEvent(m_table->viewport(), touchScreen).move(0, start - QPoint(40 * step, 0));
+    QTest::touchEvent(m_table->viewport(), touchScreen).release(0, start - QPoint(160, 0));
+    processEvents();
+
+    EXPECT_EQ(m_table->indexPathForSwipedRow(), (IndexPath{0, 2}));
+    EXPECT_TRUE(cellAt({0, 2})->swipeDeleteButton()->isVisible());
+    EXPECT_TRUE(m_source.selections.empty());
 }
