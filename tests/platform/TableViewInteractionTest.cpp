@@ -66,7 +66,6 @@ TEST_F(TableViewSelectionTest, DragScrollsInsteadOfSelecting)
 
 TEST_F(TableViewSelectionTest, KeyboardMovesTheSelectionAndEnterOpensTheRow)
 {
-    m_source.headerHeight = 30;
     showRows({TableViewTestSource::rowTexts(3, QStringLiteral("A")), TableViewTestSource::rowTexts(40)});
     m_table->setFocus();
 
@@ -151,7 +150,6 @@ TEST_F(TableViewEditingTest, DeleteControlAppearsOnEditableRowsAndCommitsTheDele
     screenshot(m_table.get(), QStringLiteral("afterDelete"));
 
     m_table->setEditing(false, true);
-    wait(400);
     expectDeleteControlsOnEditableRows(false);
 }
 
@@ -175,11 +173,13 @@ TEST_F(TableViewEditingTest, DeleteKeyCommitsOnlyEditableRows)
 {
     showRows({TableViewTestSource::rowTexts(10)});
     m_table->setFocus();
-    m_table->selectRowAtIndexPath(IndexPath{0, 3}, false, TableView::ScrollPosition::None);
+    m_table->setEditing(true);
+    m_table->selectRowAtIndexPath(IndexPath{0, 3}, TableView::ScrollPosition::None);
     QTest::keyClick(m_table.get(), Qt::Key_Delete);
     EXPECT_TRUE(m_source.commits.empty());
 
-    m_table->selectRowAtIndexPath(IndexPath{0, 2}, false, TableView::ScrollPosition::None);
+    // In editing mode the delete control is already showing: one press deletes.
+    m_table->selectRowAtIndexPath(IndexPath{0, 2}, TableView::ScrollPosition::None);
     QTest::keyClick(m_table.get(), Qt::Key_Delete);
     EXPECT_EQ(m_source.commits, (std::vector<IndexPath>{{0, 2}}));
     EXPECT_EQ(m_table->numberOfRowsInSection(0), 9);
@@ -267,7 +267,7 @@ TEST_F(TableViewSelectionTest, SelectionAndCellsMoveWithTheirRows)
 {
     showRows({TableViewTestSource::rowTexts(10)});
     platform::TableViewCell* seventh = cellAt({0, 6});
-    m_table->selectRowAtIndexPath(IndexPath{0, 7}, false, TableView::ScrollPosition::None);
+    m_table->selectRowAtIndexPath(IndexPath{0, 7}, TableView::ScrollPosition::None);
 
     m_source.sections[0].erase(m_source.sections[0].begin() + 4);
     m_table->deleteRowsAtIndexPaths({{0, 4}}, TableView::RowAnimation::None);

@@ -13,19 +13,15 @@
 using platform::IndexPath;
 using platform::TableView;
 
-namespace {
-
-} // namespace
-
 class TableViewLayoutTest : public TableViewFixture {};
 
-TEST_F(TableViewLayoutTest, FiftyThousandRowsKeepOnlyAScreenfulOfCellWidgets)
+TEST_F(TableViewLayoutTest, AHundredThousandRowsKeepOnlyAScreenfulOfCellWidgets)
 {
-    showRows({TableViewTestSource::rowTexts(50000)});
+    showRows({TableViewTestSource::rowTexts(100000)});
     const int viewportHeight = m_table->viewport()->height();
     const int screenful = viewportHeight / TableView::defaultRowHeight + 2;
 
-    EXPECT_EQ(m_table->contentHeight(), 50000 * TableView::defaultRowHeight);
+    EXPECT_EQ(m_table->contentHeight(), 100000 * TableView::defaultRowHeight);
     EXPECT_EQ(visibleTexts().front(), QStringLiteral("Row 0"));
     EXPECT_LE(m_cellsMade, screenful);
 
@@ -43,20 +39,21 @@ TEST_F(TableViewLayoutTest, FiftyThousandRowsKeepOnlyAScreenfulOfCellWidgets)
         ASSERT_NE(cell, nullptr);
         reused += cell->reuseCount();
         EXPECT_EQ(cell->text(), QStringLiteral("Row %1").arg(indexPath.row));
-        EXPECT_EQ(cell->indexPath(), indexPath);
+        EXPECT_EQ(m_table->indexPathForCell(cell), indexPath);
         EXPECT_EQ(cell->geometry().top(), m_table->rectForRowAtIndexPath(indexPath).top() - m_table->contentOffset());
         EXPECT_TRUE(cell->isVisible());
     }
     EXPECT_GT(reused, 0);
 
-    m_table->scrollToRowAtIndexPath({0, 49999}, TableView::ScrollPosition::Bottom, false);
+    m_table->scrollToRowAtIndexPath({0, 99999}, TableView::ScrollPosition::Bottom);
     const std::vector<IndexPath> visible = m_table->indexPathsForVisibleRows();
     ASSERT_FALSE(visible.empty());
-    EXPECT_EQ(visible.back(), (IndexPath{0, 49999}));
-    EXPECT_EQ(visibleTexts().back(), QStringLiteral("Row 49999"));
-    EXPECT_EQ(cellAt({0, 49999})->geometry().bottom() + 1, viewportHeight);
+    EXPECT_EQ(visible.back(), (IndexPath{0, 99999}));
+    EXPECT_EQ(visibleTexts().back(), QStringLiteral("Row 99999"));
+    EXPECT_EQ(cellAt({0, 99999})->geometry().bottom() + 1, viewportHeight);
     EXPECT_EQ(m_table->cellForRowAtIndexPath({0, 0}), nullptr) << "a row out of view has no cell";
     EXPECT_LE(m_cellsMade, screenful);
+    EXPECT_EQ(m_table->cellsMade(), m_cellsMade);
     screenshot(m_table.get(), QStringLiteral("scrolledToEnd"));
 }
 
@@ -113,7 +110,7 @@ TEST_P(TableViewHeightTest, RowsSitAtTheSumOfTheHeightsAbove)
     EXPECT_EQ(m_table->indexPathForRowAtPoint({5, top}), std::nullopt);
     EXPECT_EQ(m_table->indexPathForRowAtPoint({5, -1}), std::nullopt);
 
-    m_table->scrollToRowAtIndexPath({0, 151}, TableView::ScrollPosition::Top, false);
+    m_table->scrollToRowAtIndexPath({0, 151}, TableView::ScrollPosition::Top);
     EXPECT_EQ(m_table->contentOffset(), m_table->rectForRowAtIndexPath({0, 151}).top());
     for (const IndexPath& indexPath : m_table->indexPathsForVisibleRows()) {
         SCOPED_TRACE(indexPath.row);
@@ -154,35 +151,27 @@ TEST_F(TableViewLayoutTest, AutomaticRowsTakeTheirContentHeight)
     screenshot(m_table.get(), QStringLiteral("automaticHeights"));
 }
 
-TEST_F(TableViewLayoutTest, SectionsAreSeparatedByTheirHeaders)
+TEST_F(TableViewLayoutTest, SectionsFollowOneAnother)
 {
-    m_source.headerHeight = 30;
-    showRows(
-        {TableViewTestSource::rowTexts(3, QStringLiteral("A")), TableViewTestSource::rowTexts(2, QStringLiteral("B"))});
+    showRows({TableViewTestSource::rowTexts(3, QStringLiteral("A")),
+              {},
+              TableViewTestSource::rowTexts(2, QStringLiteral("B"))});
 
-    EXPECT_EQ(m_table->numberOfSections(), 2);
-    EXPECT_EQ(m_table->rectForRowAtIndexPath({0, 0}).top(), 30);
-    EXPECT_EQ(m_table->rectForRowAtIndexPath({1, 0}).top(), 30 + 3 * 44 + 30);
-    EXPECT_EQ(m_table->indexPathForRowAtPoint({5, 10}), std::nullopt) << "a point on a header is no row";
-    EXPECT_EQ(m_table->indexPathForRowAtPoint({5, 30 + 3 * 44 + 10}), std::nullopt);
-    EXPECT_EQ(m_table->indexPathForRowAtPoint({5, 30 + 3 * 44 + 30}), (IndexPath{1, 0}));
+    EXPECT_EQ(m_table->numberOfSections(), 3);
+    EXPECT_EQ(m_table->numberOfRowsInSection(1), 0);
+    EXPECT_EQ(m_table->rectForRowAtIndexPath({0, 0}).top(), 0);
+    EXPECT_EQ(m_table->rectForRowAtIndexPath({2, 0}).top(), 3 * 44) << "an empty section takes no room";
+    EXPECT_EQ(m_table->indexPathForRowAtPoint({5, 3 * 44 - 1}), (IndexPath{0, 2}));
+    EXPECT_EQ(m_table->indexPathForRowAtPoint({5, 3 * 44}), (IndexPath{2, 0}));
     EXPECT_EQ(visibleTexts(), (std::vector<QString>{"A0", "A1", "A2", "B0", "B1"}));
-
-    auto* header = m_table->viewport()->findChild<QLabel*>(QStringLiteral("sectionHeader1"));
-    ASSERT_NE(header, nullptr);
-    EXPECT_TRUE(header->isVisible());
-    EXPECT_EQ(header->geometry(), QRect(0, 30 + 3 * 44, m_table->viewport()->width(), 30));
     screenshot(m_table.get(), QStringLiteral("sections"));
 }
 
 TEST_F(TableViewLayoutTest, ReloadAfterTheDataShrinksToNothingShowsNoRows)
 {
     showRows({TableViewTestSource::rowTexts(100)});
-    auto* emptyState = new QLabel(QStringLiteral("Nothing here"));
-    emptyState->setAlignment(Qt::AlignCenter);
-    m_table->setBackgroundView(emptyState);
     m_table->setContentOffset(1500);
-    m_table->selectRowAtIndexPath(IndexPath{0, 40}, false, TableView::ScrollPosition::None);
+    m_table->selectRowAtIndexPath(IndexPath{0, 40}, TableView::ScrollPosition::None);
 
     m_source.sections[0].clear();
     m_table->reloadData();
@@ -196,8 +185,6 @@ TEST_F(TableViewLayoutTest, ReloadAfterTheDataShrinksToNothingShowsNoRows)
     for (platform::TableViewCell* cell :
          m_table->viewport()->findChildren<platform::TableViewCell*>(Qt::FindDirectChildrenOnly))
         EXPECT_FALSE(cell->isVisible());
-    EXPECT_TRUE(emptyState->isVisible());
-    EXPECT_EQ(emptyState->geometry(), m_table->viewport()->rect());
 
     // Nothing to select, by keyboard or by pointer.
     m_table->setFocus();
@@ -263,4 +250,30 @@ TEST_F(TableViewLayoutTest, DesignableSettingsAreWrittenByName)
     clickRow({0, 1});
     EXPECT_TRUE(m_source.selections.empty());
     screenshot(m_table.get(), QStringLiteral("designed"));
+}
+
+TEST_F(TableViewLayoutTest, ANewPrototypeReplacesTheCellsWaitingUnderItsIdentifier)
+{
+    showRows({TableViewTestSource::rowTexts(200)});
+    // Two rows left: the other cells wait for reuse.
+    m_source.sections[0].resize(2);
+    m_table->reloadData();
+    m_table->layoutIfNeeded();
+    const int screenful = cellWidgetCount();
+    ASSERT_GT(screenful, 2);
+
+    int madeByNew = 0;
+    m_table->registerCellPrototype(QString::fromLatin1(TableViewTestSource::identifier), [&madeByNew] {
+        ++madeByNew;
+        return new TestRowCell();
+    });
+    processEvents();
+    EXPECT_EQ(cellWidgetCount(), 2) << "the cells the old factory made and that waited are gone";
+
+    m_source.sections[0] = TableViewTestSource::rowTexts(200, QStringLiteral("New "));
+    m_table->reloadData();
+    m_table->layoutIfNeeded();
+    EXPECT_EQ(visibleTexts().front(), QStringLiteral("New 0"));
+    EXPECT_EQ(madeByNew, screenful - 2) << "only the rows that found no waiting cell got new ones";
+    EXPECT_EQ(cellWidgetCount(), screenful);
 }

@@ -71,16 +71,3 @@ void TableViewTestSource::didSelectRowAtIndexPath(TableView&, const IndexPath& i
 {
     selections.push_back(indexPath);
 }
-
-int TableViewTestSource::heightForHeaderInSection(TableView&, int)
-{
-    return headerHeight;
-}
-
-QWidget* TableViewTestSource::viewForHeaderInSection(TableView&, int section)
-{
-    auto* header = new QLabel(QStringLiteral("Section %1").arg(section));
-    header->setObjectName(QStringLiteral("sectionHeader%1").arg(section));
-    header->setAutoFillBackground(true);
-    return header;
-}

@@ -23,7 +23,6 @@ public:
     // Content height of a row sized to fit; only read for automatic rows.
     std::function<int(const platform::IndexPath&)> contentHeight;
     std::function<bool(const platform::IndexPath&)> editable;
-    int headerHeight = 0;
     // When set, a committed delete removes the row from the data and the table.
     bool deleteOnCommit = true;
 
@@ -42,6 +41,4 @@ public:
 
     int heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
-    int heightForHeaderInSection(platform::TableView& tableView, int section) override;
-    QWidget* viewForHeaderInSection(platform::TableView& tableView, int section) override;
 };

@@ -1,31 +1,30 @@
 #include "platform/qt/table/TableView.h"
 
 #include "platform/core/Console.h"
+#include "platform/core/table/RowRemap.h"
 #include "platform/qt/table/TableViewCell.h"
 #include "platform/qt/table/TableViewDataSource.h"
 #include "platform/qt/table/TableViewDelegate.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QEasingCurve>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QScrollBar>
-#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <set>
 
 namespace platform {
 
 namespace {
 
 constexpr int kScrollStep = 20;
-constexpr int kScrollAnimationMs = 250;
 // Bounds the passes of one layout when placing rows makes the data source ask for another.
 constexpr int kMaxLayoutPasses = 4;
+// The platform's own separator grey, for tables whose interface file sets none.
 const QColor kDefaultSeparatorColor(0xC6, 0xC6, 0xC8);
 
 void report(const QString& line)
@@ -49,24 +48,13 @@ TableView::TableView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(kScrollStep);
     applyViewportBackground();
-
-    m_scrollAnimation = new QVariantAnimation(this);
-    m_scrollAnimation->setDuration(kScrollAnimationMs);
-    m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });
 }
 
 TableView::~TableView()
 {
-    m_scrollAnimation->stop();
-    // The cells go with the viewport after this destructor; they must not call back into a half-destroyed
-    // table.
-    const auto cells = viewport()->findChildren<TableViewCell*>(Qt::FindDirectChildrenOnly);
-    for (TableViewCell* cell : cells) {
+    // The cells go with the viewport after this destructor; they must not call back into a half-destroyed table.
+    for (TableViewCell* cell : m_pool.trackedCells())
         cell->disconnect(this);
-        cell->m_table = nullptr;
-    }
 }
 
 // ---- data source, delegate, prototypes ----
@@ -90,58 +78,72 @@ void TableView::registerCellPrototype(const QString& reuseIdentifier, CellFactor
             QStringLiteral("the cell prototype for the reuse identifier \"%1\" has no factory").arg(reuseIdentifier));
         return;
     }
-    m_prototypes.insert(reuseIdentifier, std::move(factory));
-    // Cells waiting under that identifier were made by the old prototype.
-    auto pool = m_reusePool.find(reuseIdentifier);
-    if (pool != m_reusePool.end()) {
-        for (TableViewCell* cell : *pool) {
-            cell->disconnect(this);
-            cell->deleteLater();
-        }
-        m_reusePool.erase(pool);
+    for (TableViewCell* stale : m_pool.registerPrototype(reuseIdentifier, std::move(factory))) {
+        stale->disconnect(this);
+        stale->deleteLater();
     }
 }
 
 bool TableView::hasCellPrototype(const QString& reuseIdentifier) const
 {
-    return m_prototypes.contains(reuseIdentifier);
+    return m_pool.hasPrototype(reuseIdentifier);
 }
 
 TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& reuseIdentifier, const IndexPath& indexPath)
 {
-    TableViewCell* cell = nullptr;
-    auto pool = m_reusePool.find(reuseIdentifier);
-    if (pool != m_reusePool.end() && !pool->empty()) {
-        cell = pool->back();
-        pool->pop_back();
-        cell->m_inReusePool = false;
+    TableViewCell* cell = m_pool.takeWaiting(reuseIdentifier);
+    if (cell) {
         cell->prepareForReuse();
     } else {
-        const auto prototype = m_prototypes.constFind(reuseIdentifier);
-        if (prototype == m_prototypes.constEnd()) {
+        if (!m_pool.hasPrototype(reuseIdentifier)) {
             report(
                 QStringLiteral("no cell prototype is registered for the reuse identifier \"%1\"").arg(reuseIdentifier));
             return nullptr;
         }
-        cell = (*prototype)();
+        cell = m_pool.make(reuseIdentifier);
         if (!cell) {
             report(
                 QStringLiteral("the cell prototype for the reuse identifier \"%1\" made no cell").arg(reuseIdentifier));
             return nullptr;
         }
-        cell->setReuseIdentifier(reuseIdentifier);
-        adoptCell(cell);
+        adoptCell(cell, reuseIdentifier);
     }
     // Sized for its row so that the content lays out as it will be shown.
-    const std::optional<QRect> rect = knownRowRect(indexPath);
-    const int height = rect ? rect->height() : (m_rowHeight > 0 ? m_rowHeight : defaultRowHeight);
+    const std::optional<TableLayout::RowSpan> span = m_loading ? std::nullopt : m_layout.span(indexPath);
+    const int height = span ? span->height : (m_rowHeight > 0 ? m_rowHeight : defaultRowHeight);
     cell->resize(viewport()->width(), height);
-    cell->layoutParts();
     m_dequeued.push_back(cell);
     return cell;
 }
 
 // ---- loading ----
+
+TableLayout::HeightSource TableView::heightSource()
+{
+    TableLayout::HeightSource source;
+    source.rowHeight = [this](const IndexPath& indexPath) {
+        return m_delegate ? m_delegate->heightForRowAtIndexPath(*this, indexPath) : m_rowHeight;
+    };
+    source.fittingHeight = [this](const IndexPath& indexPath) { return fittingHeight(indexPath); };
+    source.fallbackHeight = m_rowHeight > 0 ? m_rowHeight : defaultRowHeight;
+    return source;
+}
+
+int TableView::fittingHeight(const IndexPath& indexPath)
+{
+    if (!m_dataSource)
+        return 0;
+    int height = 0;
+    TableViewCell* cell = m_dataSource->cellForRowAtIndexPath(*this, indexPath);
+    if (cell && !isInView(cell) && !isStranger(cell)) {
+        adoptCell(cell, cell->reuseIdentifier());
+        const int measureWidth = viewport()->width() > 0 ? viewport()->width() : width();
+        height = cell->fittingHeight(measureWidth);
+        recycleCell(cell);
+    }
+    reclaimDequeuedCells();
+    return height;
+}
 
 void TableView::reloadData()
 {
@@ -156,7 +158,7 @@ void TableView::ensureLoaded()
     if (m_needsReload)
         loadData();
     else if (m_heightsStale)
-        refreshAllHeights();
+        refreshHeights();
 }
 
 void TableView::loadData()
@@ -167,123 +169,43 @@ void TableView::loadData()
     // A reload supersedes any updates not yet applied.
     m_pending = {};
     m_press.reset();
+    m_swiped.reset();
     for (const auto& [indexPath, cell] : m_visibleCells)
-        enqueueCell(cell);
+        recycleCell(cell);
     m_visibleCells.clear();
     m_selected.reset();
-
-    std::vector<QPointer<QWidget>> oldHeaders;
-    for (const Section& section : m_sections)
-        if (section.header)
-            oldHeaders.push_back(section.header);
 
     int sectionCount = m_dataSource ? m_dataSource->numberOfSections(*this) : 0;
     if (sectionCount < 0) {
         report(QStringLiteral("the data source answered %1 sections; showing none").arg(sectionCount));
         sectionCount = 0;
     }
-    m_sections.assign(static_cast<size_t>(sectionCount), Section{});
+    std::vector<int> counts(static_cast<size_t>(sectionCount));
     for (int s = 0; s < sectionCount; ++s) {
-        int rows = m_dataSource->numberOfRowsInSection(*this, s);
-        if (rows < 0) {
+        const int rows = m_dataSource->numberOfRowsInSection(*this, s);
+        if (rows < 0)
             report(QStringLiteral("the data source answered %1 rows for section %2; showing none").arg(rows).arg(s));
-            rows = 0;
-        }
-        m_sections[s].rowCount = rows;
+        counts[static_cast<size_t>(s)] = std::max(0, rows);
     }
-
-    m_hasAutomaticRows = false;
     m_measuredWidth = viewport()->width();
-    for (int s = 0; s < sectionCount; ++s) {
-        Section& section = m_sections[s];
-        if (m_delegate) {
-            section.headerHeight = std::max(0, m_delegate->heightForHeaderInSection(*this, s));
-            if (section.headerHeight > 0)
-                section.header = m_delegate->viewForHeaderInSection(*this, s);
-        }
-        std::vector<int> heights;
-        heights.reserve(static_cast<size_t>(section.rowCount));
-        for (int r = 0; r < section.rowCount; ++r)
-            heights.push_back(askHeight({s, r}));
-        m_sections[s].rowHeights = std::move(heights);
-    }
-
-    for (Section& section : m_sections) {
-        if (!section.header)
-            continue;
-        section.header->setParent(viewport());
-        section.header->hide();
-    }
-    for (const QPointer<QWidget>& header : oldHeaders) {
-        const bool kept = std::any_of(m_sections.begin(), m_sections.end(),
-                                      [&](const Section& section) { return section.header == header; });
-        if (header && !kept)
-            header->deleteLater();
-    }
-
-    recomputeOffsets();
+    m_layout.reload(counts, heightSource());
     updateScrollRange();
     m_loading = false;
     scheduleLayout();
 }
 
-int TableView::askHeight(const IndexPath& indexPath)
-{
-    const int height = m_delegate ? m_delegate->heightForRowAtIndexPath(*this, indexPath) : m_rowHeight;
-    if (height == automaticDimension) {
-        m_hasAutomaticRows = true;
-        return measureRow(indexPath);
-    }
-    return std::max(0, height);
-}
-
-int TableView::measureRow(const IndexPath& indexPath)
-{
-    const int fallback = m_rowHeight > 0 ? m_rowHeight : defaultRowHeight;
-    if (!m_dataSource)
-        return fallback;
-    int height = fallback;
-    TableViewCell* cell = m_dataSource->cellForRowAtIndexPath(*this, indexPath);
-    const bool inView = std::any_of(m_visibleCells.begin(), m_visibleCells.end(),
-                                    [cell](const auto& entry) { return entry.second == cell; });
-    if (cell && !inView && (!cell->m_table || cell->m_table == this)) {
-        adoptCell(cell);
-        const int measureWidth = viewport()->width() > 0 ? viewport()->width() : width();
-        const int fitting = cell->fittingHeight(measureWidth);
-        if (fitting > 0)
-            height = fitting;
-        enqueueCell(cell);
-    }
-    reclaimDequeuedCells();
-    return height;
-}
-
-void TableView::refreshAllHeights()
+void TableView::refreshHeights()
 {
     m_heightsStale = false;
-    m_hasAutomaticRows = false;
+    m_loading = true;
+    const bool widthOnly = m_measuredWidth != viewport()->width() && m_layout.hasAutomaticRows();
     m_measuredWidth = viewport()->width();
-    for (int s = 0; s < static_cast<int>(m_sections.size()); ++s)
-        for (int r = 0; r < m_sections[s].rowCount; ++r)
-            m_sections[s].rowHeights[r] = askHeight({s, r});
-    recomputeOffsets();
+    if (widthOnly)
+        m_layout.remeasureAutomaticRows(heightSource());
+    else
+        m_layout.refreshHeights(heightSource());
+    m_loading = false;
     updateScrollRange();
-}
-
-void TableView::recomputeOffsets()
-{
-    int y = 0;
-    for (Section& section : m_sections) {
-        section.top = y;
-        y += section.headerHeight;
-        section.rowTops.resize(static_cast<size_t>(section.rowCount) + 1);
-        for (int r = 0; r < section.rowCount; ++r) {
-            section.rowTops[r] = y;
-            y += section.rowHeights[r];
-        }
-        section.rowTops[section.rowCount] = y;
-    }
-    m_contentHeight = y;
 }
 
 void TableView::updateScrollRange()
@@ -291,12 +213,7 @@ void TableView::updateScrollRange()
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(std::max(1, viewport()->height()));
     bar->setSingleStep(kScrollStep);
-    bar->setRange(0, maxOffset());
-}
-
-int TableView::maxOffset() const
-{
-    return std::max(0, m_contentHeight - viewport()->height());
+    bar->setRange(0, m_layout.maxOffset(viewport()->height()));
 }
 
 // ---- layout ----
@@ -311,18 +228,12 @@ void TableView::scheduleLayout()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_layoutScheduled)
-                passiveLayout();
+            // Like a phone's table, the rows are read when the table is first on screen,
+            // not when it is built: the screen may fill its data after creating the table.
+            if (m_layoutScheduled && isVisible())
+                layoutCells();
         },
         Qt::QueuedConnection);
-}
-
-void TableView::passiveLayout()
-{
-    // Like a phone's table, the rows are read when the table is first on screen,
-    // not when it is built: the screen may fill its data after creating the table.
-    if (isVisible())
-        layoutCells();
 }
 
 void TableView::layoutIfNeeded()
@@ -349,7 +260,7 @@ void TableView::layoutCells()
             loadData();
             m_inLayout = true;
         } else if (m_heightsStale) {
-            refreshAllHeights();
+            refreshHeights();
         }
         m_layoutScheduled = false;
         placeCells();
@@ -364,25 +275,9 @@ void TableView::placeCells()
     const int offset = verticalScrollBar()->value();
     const int viewportWidth = viewport()->width();
     const int viewportHeight = viewport()->height();
-
-    std::vector<IndexPath> wanted;
-    if (viewportWidth > 0 && viewportHeight > 0) {
-        const int bottom = offset + viewportHeight;
-        for (int s = 0; s < static_cast<int>(m_sections.size()); ++s) {
-            const Section& section = m_sections[s];
-            if (section.rowTops.back() <= offset)
-                continue;
-            if (section.top >= bottom)
-                break;
-            // The first row that ends below the top edge.
-            const auto first = std::upper_bound(section.rowTops.begin() + 1, section.rowTops.end(), offset);
-            for (int r = static_cast<int>(first - (section.rowTops.begin() + 1));
-                 r < section.rowCount && section.rowTops[r] < bottom; ++r) {
-                if (section.rowHeights[r] > 0)
-                    wanted.push_back({s, r});
-            }
-        }
-    }
+    const std::vector<IndexPath> wanted = viewportWidth > 0 && viewportHeight > 0
+                                              ? m_layout.rowsBetween(offset, offset + viewportHeight)
+                                              : std::vector<IndexPath>{};
 
     // Rows leaving the view give up their cells first, so the rows coming in reuse them.
     for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
@@ -390,7 +285,9 @@ void TableView::placeCells()
             ++it;
             continue;
         }
-        enqueueCell(it->second);
+        if (m_swiped == it->first)
+            m_swiped.reset();
+        recycleCell(it->second);
         it = m_visibleCells.erase(it);
     }
 
@@ -402,27 +299,46 @@ void TableView::placeCells()
         } else {
             cell = obtainCell(indexPath);
             m_visibleCells[indexPath] = cell;
-            configureCell(cell, indexPath, false);
+            configureCell(cell, indexPath);
         }
-        const Section& section = m_sections[indexPath.section];
-        cell->setGeometry(0, section.rowTops[indexPath.row] - offset, viewportWidth, section.rowHeights[indexPath.row]);
+        const TableLayout::RowSpan span = *m_layout.span(indexPath);
+        cell->setGeometry(0, span.top - offset, viewportWidth, span.height);
         if (cell->isHidden())
             cell->show();
     }
     reclaimDequeuedCells();
-    placeHeaders(offset, viewportWidth);
-    placeBackgroundView();
+}
+
+// ---- cells ----
+
+bool TableView::isInView(const TableViewCell* cell) const
+{
+    return std::any_of(m_visibleCells.begin(), m_visibleCells.end(),
+                       [cell](const auto& entry) { return entry.second == cell; });
+}
+
+bool TableView::isStranger(TableViewCell* cell) const
+{
+    // A cell this table never took in, already placed in some other widget (another table's, say).
+    return !m_pool.tracks(cell) && cell->parentWidget() != nullptr;
+}
+
+TableViewCell* TableView::visibleCell(const std::optional<IndexPath>& indexPath) const
+{
+    if (!indexPath)
+        return nullptr;
+    const auto found = m_visibleCells.find(*indexPath);
+    return found == m_visibleCells.end() ? nullptr : found->second;
 }
 
 TableViewCell* TableView::obtainCell(const IndexPath& indexPath)
 {
     TableViewCell* cell = m_dataSource ? m_dataSource->cellForRowAtIndexPath(*this, indexPath) : nullptr;
-    if (cell && cell->m_table && cell->m_table != this) {
-        report(QStringLiteral("the data source gave a cell of another table for %1").arg(describe(indexPath)));
+    if (cell && isStranger(cell)) {
+        report(QStringLiteral("the data source gave a cell of another view for %1").arg(describe(indexPath)));
         cell = nullptr;
     }
-    if (cell && (cell->m_inReusePool || std::any_of(m_visibleCells.begin(), m_visibleCells.end(),
-                                                    [cell](const auto& entry) { return entry.second == cell; }))) {
+    if (cell && (m_pool.isWaiting(cell) || isInView(cell))) {
         report(QStringLiteral("the data source gave a cell already in use for %1").arg(describe(indexPath)));
         cell = nullptr;
     }
@@ -431,65 +347,59 @@ TableViewCell* TableView::obtainCell(const IndexPath& indexPath)
         // Without a reuse identifier this stand-in is dropped once the row scrolls out.
         cell = new TableViewCell();
     }
-    adoptCell(cell);
+    adoptCell(cell, cell->reuseIdentifier());
     std::erase(m_dequeued, cell);
     return cell;
 }
 
-void TableView::adoptCell(TableViewCell* cell)
+void TableView::adoptCell(TableViewCell* cell, const QString& reuseIdentifier)
 {
-    if (cell->m_table == this)
+    if (m_pool.tracks(cell))
         return;
-    cell->m_table = this;
+    m_pool.track(cell, reuseIdentifier);
     cell->setParent(viewport());
     cell->hide();
-    connect(cell, &TableViewCell::deleteControlTriggered, this, [this, cell] { onDeleteControl(cell); });
+    connect(cell, &TableViewCell::deleteRequested, this, [this, cell] { onDeleteRequested(cell); });
     connect(cell, &TableViewCell::activationRequested, this, [this, cell] { onCellActivation(cell); });
-    connect(cell, &QObject::destroyed, this, [this](QObject* object) { forgetCell(object); });
+    // Only the address is used once the cell is going.
+    connect(cell, &QObject::destroyed, this, [this, cell] { forgetCell(cell); });
 }
 
-void TableView::enqueueCell(TableViewCell* cell)
+void TableView::recycleCell(TableViewCell* cell)
 {
-    if (!cell || cell->m_inReusePool)
+    if (!cell || m_pool.isWaiting(cell))
         return;
     std::erase(m_dequeued, cell);
     cell->hide();
-    cell->setIndexPath(std::nullopt);
     cell->setHighlighted(false);
-    if (cell->reuseIdentifier().isEmpty()) {
+    cell->setSwipeReveal(0);
+    if (!m_pool.putBack(cell)) {
         cell->disconnect(this);
-        cell->m_table = nullptr;
         cell->deleteLater();
-        return;
     }
-    cell->m_inReusePool = true;
-    m_reusePool[cell->reuseIdentifier()].push_back(cell);
 }
 
 void TableView::reclaimDequeuedCells()
 {
-    // Cells handed out by dequeue that the data source did not return.
     const std::vector<TableViewCell*> unused = std::move(m_dequeued);
     m_dequeued.clear();
     for (TableViewCell* cell : unused)
-        enqueueCell(cell);
+        recycleCell(cell);
 }
 
-void TableView::forgetCell(QObject* cell)
+void TableView::forgetCell(TableViewCell* cell)
 {
-    const auto same = [cell](TableViewCell* candidate) { return static_cast<QObject*>(candidate) == cell; };
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();)
-        it = same(it->second) ? m_visibleCells.erase(it) : std::next(it);
-    for (auto it = m_reusePool.begin(); it != m_reusePool.end(); ++it)
-        std::erase_if(it.value(), same);
-    std::erase_if(m_dequeued, same);
+    std::erase_if(m_visibleCells, [cell](const auto& entry) { return entry.second == cell; });
+    std::erase(m_dequeued, cell);
+    m_pool.forget(cell);
 }
 
-void TableView::configureCell(TableViewCell* cell, const IndexPath& indexPath, bool animated)
+void TableView::configureCell(TableViewCell* cell, const IndexPath& indexPath)
 {
-    cell->setIndexPath(indexPath);
     cell->setSelected(m_selected == indexPath);
-    cell->setEditing(showsDeleteControl(indexPath), animated);
+    cell->setEditing(m_editing && canDelete(indexPath));
+    if (m_swiped != indexPath)
+        cell->setSwipeReveal(0);
     cell->setSeparator(m_separatorStyle == SeparatorStyle::SingleLine, m_separatorColor);
     if (QAccessible::isActive()) {
         QAccessibleEvent event(cell, QAccessible::NameChanged);
@@ -497,67 +407,30 @@ void TableView::configureCell(TableViewCell* cell, const IndexPath& indexPath, b
     }
 }
 
-void TableView::refreshVisibleCellStates(bool animated)
+void TableView::refreshVisibleCellStates()
 {
     for (const auto& [indexPath, cell] : m_visibleCells)
-        configureCell(cell, indexPath, animated);
-}
-
-bool TableView::showsDeleteControl(const IndexPath& indexPath)
-{
-    if (!m_editing || !m_dataSource || !m_dataSource->canEditRowAtIndexPath(*this, indexPath))
-        return false;
-    const CellEditingStyle style =
-        m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, indexPath) : CellEditingStyle::Delete;
-    return style == CellEditingStyle::Delete;
-}
-
-void TableView::placeHeaders(int offset, int viewportWidth)
-{
-    const int bottom = offset + viewport()->height();
-    for (const Section& section : m_sections) {
-        if (!section.header)
-            continue;
-        const int end = section.rowTops.back();
-        // The header stays at the top edge while its section scrolls under it.
-        const int y = std::max(section.top, std::min(offset, end - section.headerHeight));
-        const bool inView = y < bottom && y + section.headerHeight > offset;
-        if (!inView) {
-            section.header->hide();
-            continue;
-        }
-        section.header->setGeometry(0, y - offset, viewportWidth, section.headerHeight);
-        section.header->show();
-        section.header->raise();
-    }
-}
-
-void TableView::placeBackgroundView()
-{
-    if (!m_backgroundView)
-        return;
-    m_backgroundView->setGeometry(viewport()->rect());
-    m_backgroundView->lower();
+        configureCell(cell, indexPath);
 }
 
 // ---- updates ----
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, RowAnimation)
 {
-    queueUpdates(indexPaths, &PendingUpdates::reloads);
+    queueUpdates(indexPaths, &RowUpdates::reloads);
 }
 
 void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, RowAnimation)
 {
-    queueUpdates(indexPaths, &PendingUpdates::inserts);
+    queueUpdates(indexPaths, &RowUpdates::inserts);
 }
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, RowAnimation)
 {
-    queueUpdates(indexPaths, &PendingUpdates::deletes);
+    queueUpdates(indexPaths, &RowUpdates::deletes);
 }
 
-void TableView::queueUpdates(const std::vector<IndexPath>& indexPaths, std::vector<IndexPath> PendingUpdates::*list)
+void TableView::queueUpdates(const std::vector<IndexPath>& indexPaths, std::vector<IndexPath> RowUpdates::*list)
 {
     auto& target = m_pending.*list;
     target.insert(target.end(), indexPaths.begin(), indexPaths.end());
@@ -597,7 +470,7 @@ void TableView::performBatchUpdates(const BatchUpdates& updates, const BatchComp
         completion(agreed);
 }
 
-void TableView::reportInvalidUpdate(const QString& problem)
+void TableView::reloadAfterInvalidUpdate(const QString& problem)
 {
     report(QStringLiteral("invalid update: %1; reloading the table").arg(problem));
     m_needsReload = true;
@@ -609,10 +482,8 @@ void TableView::reportInvalidUpdate(const QString& problem)
 
 bool TableView::applyPendingUpdates()
 {
-    const PendingUpdates updates = std::move(m_pending);
+    const RowUpdates updates = std::move(m_pending);
     m_pending = {};
-    // No layout may run from here until the updates are applied: the data source
-    // already holds the new rows while the table still has the old ones.
     setPressedHighlight(false);
     m_press.reset();
     // Nothing was shown from the old data yet: the coming load reads the new data as it is.
@@ -621,162 +492,64 @@ bool TableView::applyPendingUpdates()
         return true;
     }
     if (m_inLayout || m_loading) {
-        reportInvalidUpdate(QStringLiteral("rows changed while the table was placing its rows"));
+        reloadAfterInvalidUpdate(QStringLiteral("rows changed while the table was placing its rows"));
         return false;
     }
 
-    const int sectionCount = static_cast<int>(m_sections.size());
-    const int newSectionCount = m_dataSource ? m_dataSource->numberOfSections(*this) : 0;
-    if (newSectionCount != sectionCount) {
-        reportInvalidUpdate(
-            QStringLiteral("the number of sections changed from %1 to %2").arg(sectionCount).arg(newSectionCount));
+    std::vector<int> countsAfter(
+        static_cast<size_t>(std::max(0, m_dataSource ? m_dataSource->numberOfSections(*this) : 0)));
+    for (size_t s = 0; s < countsAfter.size(); ++s)
+        countsAfter[s] = std::max(0, m_dataSource->numberOfRowsInSection(*this, static_cast<int>(s)));
+    const RowRemap remap = RowRemap::plan(m_layout.rowCounts(), updates, countsAfter);
+    if (!remap.ok()) {
+        reloadAfterInvalidUpdate(QString::fromStdString(remap.problem()));
         return false;
     }
 
-    std::vector<std::set<int>> deleted(sectionCount), inserted(sectionCount), reloaded(sectionCount);
-    for (const IndexPath& indexPath : updates.deletes) {
-        if (!isValidIndexPath(indexPath)) {
-            reportInvalidUpdate(
-                QStringLiteral("cannot delete %1, which the table does not have").arg(describe(indexPath)));
-            return false;
-        }
-        deleted[indexPath.section].insert(indexPath.row);
-    }
-    for (const IndexPath& indexPath : updates.reloads) {
-        if (!isValidIndexPath(indexPath)) {
-            reportInvalidUpdate(
-                QStringLiteral("cannot reload %1, which the table does not have").arg(describe(indexPath)));
-            return false;
-        }
-        reloaded[indexPath.section].insert(indexPath.row);
-    }
-    std::vector<int> newCounts(sectionCount);
-    for (int s = 0; s < sectionCount; ++s)
-        newCounts[s] = std::max(0, m_dataSource->numberOfRowsInSection(*this, s));
-    for (const IndexPath& indexPath : updates.inserts) {
-        if (indexPath.section < 0 || indexPath.section >= sectionCount || indexPath.row < 0 ||
-            indexPath.row >= newCounts[indexPath.section]) {
-            reportInvalidUpdate(
-                QStringLiteral("cannot insert %1, which the data source does not have").arg(describe(indexPath)));
-            return false;
-        }
-        inserted[indexPath.section].insert(indexPath.row);
-    }
-    for (int s = 0; s < sectionCount; ++s) {
-        const int before = m_sections[s].rowCount;
-        const int expected = before - static_cast<int>(deleted[s].size()) + static_cast<int>(inserted[s].size());
-        if (newCounts[s] != expected) {
-            reportInvalidUpdate(QStringLiteral("section %1 has %2 rows after the update, but %3 rows before, "
-                                               "%4 inserted and %5 deleted make %6")
-                                    .arg(s)
-                                    .arg(newCounts[s])
-                                    .arg(before)
-                                    .arg(inserted[s].size())
-                                    .arg(deleted[s].size())
-                                    .arg(expected));
-            return false;
-        }
-    }
-
-    // Old row -> new row, or -1 for a deleted row. Surviving rows keep their order
-    // and fill the places that insertions leave free.
-    // Until the offsets are rebuilt, a layout started from a data-source call would read half-updated rows.
-    m_loading = true;
-    std::vector<std::vector<int>> newRowOf(sectionCount);
-    std::vector<IndexPath> toMeasure;
-    for (int s = 0; s < sectionCount; ++s) {
-        Section& section = m_sections[s];
-        std::vector<int>& mapping = newRowOf[s];
-        mapping.assign(static_cast<size_t>(section.rowCount), -1);
-        std::vector<char> isInserted(static_cast<size_t>(newCounts[s]), 0);
-        for (int row : inserted[s])
-            isInserted[row] = 1;
-        std::vector<int> heights(static_cast<size_t>(newCounts[s]), 0);
-        int next = 0;
-        for (int r = 0; r < section.rowCount; ++r) {
-            if (deleted[s].count(r))
-                continue;
-            while (next < newCounts[s] && isInserted[next])
-                ++next;
-            mapping[r] = next;
-            heights[next] = section.rowHeights[r];
-            if (reloaded[s].count(r))
-                toMeasure.push_back({s, next});
-            ++next;
-        }
-        for (int row : inserted[s])
-            toMeasure.push_back({s, row});
-        section.rowCount = newCounts[s];
-        section.rowHeights = std::move(heights);
-        section.rowTops.assign(1, section.top); // stale until recomputeOffsets()
-    }
-
+    // Rows keep their cells as they move; deleted and reloaded rows give theirs back.
     std::map<IndexPath, TableViewCell*> remapped;
     for (const auto& [indexPath, cell] : m_visibleCells) {
-        const int newRow = newRowOf[indexPath.section][indexPath.row];
-        if (newRow < 0 || reloaded[indexPath.section].count(indexPath.row)) {
-            enqueueCell(cell);
+        const std::optional<IndexPath> moved = remap.newIndexPath(indexPath);
+        if (!moved || remap.isReloaded(indexPath)) {
+            recycleCell(cell);
             continue;
         }
-        cell->setIndexPath(IndexPath{indexPath.section, newRow});
-        remapped[{indexPath.section, newRow}] = cell;
+        remapped[*moved] = cell;
     }
     m_visibleCells = std::move(remapped);
-    if (m_selected) {
-        const int newRow = newRowOf[m_selected->section][m_selected->row];
-        if (newRow < 0)
-            m_selected.reset();
-        else
-            m_selected->row = newRow;
-    }
+    if (m_selected)
+        m_selected = remap.newIndexPath(*m_selected);
+    if (m_swiped)
+        m_swiped = remap.isReloaded(*m_swiped) ? std::nullopt : remap.newIndexPath(*m_swiped);
 
-    for (const IndexPath& indexPath : toMeasure)
-        m_sections[indexPath.section].rowHeights[indexPath.row] = askHeight(indexPath);
-    recomputeOffsets();
+    // No layout may start from the data source's height answers while the rows are half moved.
+    m_loading = true;
+    m_layout.apply(remap, heightSource());
     m_loading = false;
     updateScrollRange();
-    refreshVisibleCellStates(false);
+    refreshVisibleCellStates();
     layoutCells();
     return true;
 }
 
 // ---- queries ----
 
-bool TableView::isValidIndexPath(const IndexPath& indexPath) const
-{
-    return indexPath.section >= 0 && indexPath.section < static_cast<int>(m_sections.size()) && indexPath.row >= 0 &&
-           indexPath.row < m_sections[indexPath.section].rowCount;
-}
-
-std::optional<QRect> TableView::knownRowRect(const IndexPath& indexPath) const
-{
-    if (!isValidIndexPath(indexPath))
-        return std::nullopt;
-    const Section& section = m_sections[indexPath.section];
-    if (section.rowTops.size() != static_cast<size_t>(section.rowCount) + 1)
-        return std::nullopt;
-    return QRect(0, section.rowTops[indexPath.row], viewport()->width(), section.rowHeights[indexPath.row]);
-}
-
 int TableView::numberOfSections()
 {
     ensureLoaded();
-    return static_cast<int>(m_sections.size());
+    return m_layout.sectionCount();
 }
 
 int TableView::numberOfRowsInSection(int section)
 {
     ensureLoaded();
-    if (section < 0 || section >= static_cast<int>(m_sections.size()))
-        return 0;
-    return m_sections[section].rowCount;
+    return m_layout.rowCount(section);
 }
 
 TableViewCell* TableView::cellForRowAtIndexPath(const IndexPath& indexPath)
 {
     layoutIfNeeded();
-    const auto found = m_visibleCells.find(indexPath);
-    return found == m_visibleCells.end() ? nullptr : found->second;
+    return visibleCell(indexPath);
 }
 
 std::vector<TableViewCell*> TableView::visibleCells()
@@ -801,10 +574,9 @@ std::vector<IndexPath> TableView::indexPathsForVisibleRows()
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
 {
-    if (!cell || cell->m_table != this || !cell->indexPath())
-        return std::nullopt;
-    const auto found = m_visibleCells.find(*cell->indexPath());
-    if (found == m_visibleCells.end() || found->second != cell)
+    const auto found = std::find_if(m_visibleCells.begin(), m_visibleCells.end(),
+                                    [cell](const auto& entry) { return entry.second == cell; });
+    if (!cell || found == m_visibleCells.end())
         return std::nullopt;
     return found->first;
 }
@@ -812,35 +584,20 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPoint& point)
 {
     ensureLoaded();
-    return rowAtContentY(point.y());
-}
-
-std::optional<IndexPath> TableView::rowAtContentY(int y) const
-{
-    if (y < 0 || y >= m_contentHeight)
-        return std::nullopt;
-    const auto section = std::partition_point(m_sections.begin(), m_sections.end(),
-                                              [y](const Section& candidate) { return candidate.rowTops.back() <= y; });
-    if (section == m_sections.end() || section->rowTops.size() != static_cast<size_t>(section->rowCount) + 1 ||
-        y < section->rowTops.front())
-        return std::nullopt; // past the end, on a header, or while rows are being updated
-    const auto after = std::upper_bound(section->rowTops.begin(), section->rowTops.end(), y);
-    const int row = static_cast<int>(after - section->rowTops.begin()) - 1;
-    if (row < 0 || row >= section->rowCount)
-        return std::nullopt;
-    return IndexPath{static_cast<int>(section - m_sections.begin()), row};
+    return m_layout.rowAt(point.y());
 }
 
 QRect TableView::rectForRowAtIndexPath(const IndexPath& indexPath)
 {
     ensureLoaded();
-    return knownRowRect(indexPath).value_or(QRect());
+    const std::optional<TableLayout::RowSpan> span = m_layout.span(indexPath);
+    return span ? QRect(0, span->top, viewport()->width(), span->height) : QRect();
 }
 
 int TableView::contentHeight()
 {
     ensureLoaded();
-    return m_contentHeight;
+    return m_layout.contentHeight();
 }
 
 int TableView::contentOffset() const
@@ -848,124 +605,49 @@ int TableView::contentOffset() const
     return verticalScrollBar()->value();
 }
 
-void TableView::setContentOffset(int offset, bool animated)
+void TableView::setContentOffset(int offset)
 {
     ensureLoaded();
     updateScrollRange();
-    const int target = std::clamp(offset, 0, maxOffset());
-    m_scrollAnimation->stop();
-    if (animated && isVisible()) {
-        animateOffset(target);
-        return;
-    }
-    verticalScrollBar()->setValue(target);
+    verticalScrollBar()->setValue(std::clamp(offset, 0, m_layout.maxOffset(viewport()->height())));
     layoutIfNeeded();
 }
 
-void TableView::animateOffset(int target)
-{
-    m_scrollAnimation->setStartValue(verticalScrollBar()->value());
-    m_scrollAnimation->setEndValue(target);
-    m_scrollAnimation->start();
-}
-
-void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated)
+void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position)
 {
     ensureLoaded();
-    const std::optional<QRect> rect = knownRowRect(indexPath);
-    if (!rect) {
+    const std::optional<int> target =
+        m_layout.offsetShowing(indexPath, position, contentOffset(), viewport()->height());
+    if (!target) {
         report(QStringLiteral("cannot scroll to %1, which the table does not have").arg(describe(indexPath)));
         return;
     }
-    const int viewportHeight = viewport()->height();
-    // A section header pinned to the top edge would cover a row scrolled right up to it.
-    const int topTarget = rect->top() - m_sections[indexPath.section].headerHeight;
-    const int bottomTarget = rect->bottom() + 1 - viewportHeight;
-    const int offset = contentOffset();
-    int target = offset;
-    switch (position) {
-    case ScrollPosition::Top:
-        target = topTarget;
-        break;
-    case ScrollPosition::Middle:
-        target = rect->center().y() - viewportHeight / 2;
-        break;
-    case ScrollPosition::Bottom:
-        target = bottomTarget;
-        break;
-    case ScrollPosition::None:
-        if (topTarget < offset)
-            target = topTarget;
-        else if (bottomTarget > offset)
-            target = std::min(bottomTarget, topTarget);
-        break;
-    }
-    setContentOffset(target, animated);
+    setContentOffset(*target);
 }
 
-std::optional<IndexPath> TableView::neighbourRow(const IndexPath& from, int step) const
-{
-    int section = from.section;
-    int row = from.row + step;
-    while (section >= 0 && section < static_cast<int>(m_sections.size())) {
-        if (row >= 0 && row < m_sections[section].rowCount)
-            return IndexPath{section, row};
-        section += step;
-        if (section < 0 || section >= static_cast<int>(m_sections.size()))
-            break;
-        row = step > 0 ? 0 : m_sections[section].rowCount - 1;
-    }
-    return std::nullopt;
-}
+// ---- selection, editing and swipes ----
 
-std::optional<IndexPath> TableView::firstRow() const
-{
-    return neighbourRow({0, -1}, 1);
-}
-
-std::optional<IndexPath> TableView::lastRow() const
-{
-    if (m_sections.empty())
-        return std::nullopt;
-    const int last = static_cast<int>(m_sections.size()) - 1;
-    return neighbourRow({last, m_sections[last].rowCount}, -1);
-}
-
-// ---- selection and editing ----
-
-void TableView::selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, bool animated, ScrollPosition position)
+void TableView::selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, ScrollPosition position)
 {
     ensureLoaded();
-    if (indexPath && !isValidIndexPath(*indexPath)) {
+    if (indexPath && !m_layout.contains(*indexPath)) {
         report(QStringLiteral("cannot select %1, which the table does not have").arg(describe(*indexPath)));
         return;
     }
-    setSelectedRow(indexPath, animated);
+    setSelectedRow(indexPath);
     if (indexPath && position != ScrollPosition::None)
-        scrollToRowAtIndexPath(*indexPath, position, animated);
+        scrollToRowAtIndexPath(*indexPath, position);
 }
 
-void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated)
-{
-    if (m_selected == indexPath)
-        setSelectedRow(std::nullopt, animated);
-}
-
-void TableView::setSelectedRow(const std::optional<IndexPath>& indexPath, bool animated)
+void TableView::setSelectedRow(const std::optional<IndexPath>& indexPath)
 {
     if (m_selected == indexPath)
         return;
-    if (m_selected) {
-        const auto old = m_visibleCells.find(*m_selected);
-        if (old != m_visibleCells.end())
-            old->second->setSelected(false, animated);
-    }
+    if (TableViewCell* old = visibleCell(m_selected))
+        old->setSelected(false);
     m_selected = indexPath;
-    if (m_selected) {
-        const auto current = m_visibleCells.find(*m_selected);
-        if (current != m_visibleCells.end())
-            current->second->setSelected(true, animated);
-    }
+    if (TableViewCell* current = visibleCell(m_selected))
+        current->setSelected(true);
 }
 
 void TableView::setAllowsSelection(bool allows)
@@ -973,51 +655,83 @@ void TableView::setAllowsSelection(bool allows)
     m_allowsSelection = allows;
 }
 
-void TableView::setAllowsSelectionDuringEditing(bool allows)
-{
-    m_allowsSelectionDuringEditing = allows;
-}
-
 bool TableView::selectionAllowedNow() const
 {
-    return m_allowsSelection && (!m_editing || m_allowsSelectionDuringEditing);
+    return m_allowsSelection && !m_editing;
 }
 
-void TableView::setEditing(bool editing, bool animated)
+void TableView::setEditing(bool editing, bool)
 {
     if (m_editing == editing)
         return;
     m_editing = editing;
     setPressedHighlight(false);
     m_press.reset();
+    closeSwipeAction();
     if (!m_needsReload)
-        refreshVisibleCellStates(animated && isVisible());
+        refreshVisibleCellStates();
+}
+
+bool TableView::canDelete(const IndexPath& indexPath)
+{
+    if (!m_dataSource || !m_layout.contains(indexPath) || !m_dataSource->canEditRowAtIndexPath(*this, indexPath))
+        return false;
+    const CellEditingStyle style =
+        m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, indexPath) : CellEditingStyle::Delete;
+    return style == CellEditingStyle::Delete;
+}
+
+bool TableView::canSwipe(const IndexPath& indexPath)
+{
+    return !m_editing && canDelete(indexPath);
+}
+
+void TableView::setSwipeReveal(const IndexPath& indexPath, int reveal)
+{
+    if (m_swiped && m_swiped != indexPath)
+        closeSwipeAction();
+    m_swiped = reveal > 0 ? std::optional<IndexPath>(indexPath) : std::nullopt;
+    if (TableViewCell* cell = visibleCell(indexPath))
+        cell->setSwipeReveal(reveal);
+}
+
+bool TableView::openSwipeActionAtIndexPath(const IndexPath& indexPath)
+{
+    layoutIfNeeded();
+    if (!canSwipe(indexPath))
+        return false;
+    scrollToRowAtIndexPath(indexPath, ScrollPosition::None);
+    setSwipeReveal(indexPath, TableViewCell::swipeActionWidth);
+    return true;
+}
+
+void TableView::closeSwipeAction()
+{
+    if (TableViewCell* cell = visibleCell(m_swiped))
+        cell->setSwipeReveal(0);
+    m_swiped.reset();
 }
 
 void TableView::tapRow(const IndexPath& indexPath)
 {
-    if (!selectionAllowedNow() || !isValidIndexPath(indexPath))
+    if (!selectionAllowedNow() || !m_layout.contains(indexPath))
         return;
-    setSelectedRow(indexPath, false);
+    setSelectedRow(indexPath);
     if (m_delegate)
         m_delegate->didSelectRowAtIndexPath(*this, indexPath);
 }
 
 void TableView::commitDelete(const IndexPath& indexPath)
 {
-    if (!m_dataSource || !isValidIndexPath(indexPath) || !m_dataSource->canEditRowAtIndexPath(*this, indexPath))
-        return;
-    const CellEditingStyle style =
-        m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, indexPath) : CellEditingStyle::Delete;
-    if (style != CellEditingStyle::Delete)
-        return;
-    m_dataSource->commitEditingStyle(*this, CellEditingStyle::Delete, indexPath);
+    if (canDelete(indexPath))
+        m_dataSource->commitEditingStyle(*this, CellEditingStyle::Delete, indexPath);
 }
 
-void TableView::onDeleteControl(TableViewCell* cell)
+void TableView::onDeleteRequested(TableViewCell* cell)
 {
+    // Only a control the user can see counts: the badge while editing, the button of an open swipe.
     const std::optional<IndexPath> indexPath = indexPathForCell(cell);
-    if (indexPath && cell->isEditing())
+    if (indexPath && (cell->isEditing() || (cell->isSwipeOpen() && m_swiped == indexPath)))
         commitDelete(*indexPath);
 }
 
@@ -1031,11 +745,10 @@ void TableView::announceFocus(const IndexPath& indexPath)
 {
     if (!QAccessible::isActive() || !hasFocus())
         return;
-    const auto found = m_visibleCells.find(indexPath);
-    if (found == m_visibleCells.end())
-        return;
-    QAccessibleEvent event(found->second, QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
+    if (TableViewCell* cell = visibleCell(indexPath)) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // ---- look ----
@@ -1056,15 +769,13 @@ void TableView::setRowHeight(int height)
 void TableView::setSeparatorStyle(SeparatorStyle style)
 {
     m_separatorStyle = style;
-    for (const auto& [indexPath, cell] : m_visibleCells)
-        cell->setSeparator(m_separatorStyle == SeparatorStyle::SingleLine, m_separatorColor);
+    refreshVisibleCellStates();
 }
 
 void TableView::setSeparatorColor(const QColor& color)
 {
     m_separatorColor = color;
-    for (const auto& [indexPath, cell] : m_visibleCells)
-        cell->setSeparator(m_separatorStyle == SeparatorStyle::SingleLine, m_separatorColor);
+    refreshVisibleCellStates();
 }
 
 void TableView::setBackgroundColor(const QColor& color)
@@ -1090,22 +801,6 @@ void TableView::applyViewportBackground()
     area->update();
 }
 
-void TableView::setBackgroundView(QWidget* view)
-{
-    if (m_backgroundView == view)
-        return;
-    if (m_backgroundView) {
-        m_backgroundView->hide();
-        m_backgroundView->deleteLater();
-    }
-    m_backgroundView = view;
-    if (!view)
-        return;
-    view->setParent(viewport());
-    view->show();
-    placeBackgroundView();
-}
-
 // ---- events ----
 
 void TableView::scrollContentsBy(int, int)
@@ -1116,12 +811,12 @@ void TableView::scrollContentsBy(int, int)
 void TableView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (m_hasAutomaticRows && viewport()->width() != m_measuredWidth)
+    if (m_layout.hasAutomaticRows() && viewport()->width() != m_measuredWidth)
         m_heightsStale = true;
     if (!m_needsReload && !m_loading)
         updateScrollRange();
-    placeBackgroundView();
-    passiveLayout();
+    if (isVisible())
+        layoutCells();
 }
 
 void TableView::showEvent(QShowEvent* event)
@@ -1132,11 +827,10 @@ void TableView::showEvent(QShowEvent* event)
 
 void TableView::setPressedHighlight(bool highlighted)
 {
-    if (!m_press || !m_press->indexPath)
+    if (!m_press)
         return;
-    const auto found = m_visibleCells.find(*m_press->indexPath);
-    if (found != m_visibleCells.end())
-        found->second->setHighlighted(highlighted);
+    if (TableViewCell* cell = visibleCell(m_press->indexPath))
+        cell->setHighlighted(highlighted);
 }
 
 void TableView::mousePressEvent(QMouseEvent* event)
@@ -1146,13 +840,23 @@ void TableView::mousePressEvent(QMouseEvent* event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    m_scrollAnimation->stop();
     layoutIfNeeded();
     const QPoint position = event->position().toPoint();
-    m_press = Press{position, contentOffset(), rowAtContentY(position.y() + contentOffset()), false};
-    if (selectionAllowedNow())
-        setPressedHighlight(true);
+    const std::optional<IndexPath> row = m_layout.rowAt(position.y() + contentOffset());
     event->accept();
+    if (m_swiped && m_swiped != row) {
+        // As on a phone, touching anywhere else first puts the open row back.
+        closeSwipeAction();
+        m_press = Press{RowDrag(position.x(), position.y(), 1, false, 0), row, contentOffset(), true};
+        return;
+    }
+    const bool open = m_swiped.has_value();
+    const int startReveal = open ? TableViewCell::swipeActionWidth : 0;
+    m_press = Press{RowDrag(position.x(), position.y(), QApplication::startDragDistance(), row && canSwipe(*row),
+                            TableViewCell::swipeActionWidth, startReveal),
+                    row, contentOffset(), false};
+    if (selectionAllowedNow() && !open)
+        setPressedHighlight(true);
 }
 
 void TableView::mouseMoveEvent(QMouseEvent* event)
@@ -1161,16 +865,23 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    const QPoint position = event->position().toPoint();
-    if (!m_press->dragging && (position - m_press->position).manhattanLength() >= QApplication::startDragDistance()) {
-        // A drag scrolls the rows instead of choosing one, as a finger would; touch
-        // screens arrive here too, as the mouse events Qt makes of unhandled touches.
-        m_press->dragging = true;
-        setPressedHighlight(false);
-    }
-    if (m_press->dragging)
-        verticalScrollBar()->setValue(m_press->startOffset - (position.y() - m_press->position.y()));
     event->accept();
+    if (m_press->dismissing)
+        return;
+    const QPoint position = event->position().toPoint();
+    const bool wasTap = m_press->drag.isTap();
+    m_press->drag.moveTo(position.x(), position.y());
+    if (wasTap && !m_press->drag.isTap()) {
+        // A drag scrolls or swipes instead of choosing the row; touch screens arrive
+        // here too, as the mouse events Qt makes of unhandled touches.
+        setPressedHighlight(false);
+        if (m_press->drag.kind() == RowDrag::Kind::Scroll)
+            closeSwipeAction();
+    }
+    if (m_press->drag.kind() == RowDrag::Kind::Scroll)
+        verticalScrollBar()->setValue(m_press->startOffset + m_press->drag.scrollDistance());
+    else if (m_press->drag.kind() == RowDrag::Kind::Swipe && m_press->indexPath)
+        setSwipeReveal(*m_press->indexPath, m_press->drag.reveal());
 }
 
 void TableView::mouseReleaseEvent(QMouseEvent* event)
@@ -1179,14 +890,26 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    event->accept();
     setPressedHighlight(false);
     const Press press = *m_press;
     m_press.reset();
-    event->accept();
-    if (press.dragging || !press.indexPath)
+    if (press.dismissing || !press.indexPath)
         return;
-    const std::optional<IndexPath> released = rowAtContentY(event->position().toPoint().y() + contentOffset());
-    if (released == press.indexPath)
+    switch (press.drag.kind()) {
+    case RowDrag::Kind::Swipe:
+        setSwipeReveal(*press.indexPath, press.drag.opensOnRelease() ? TableViewCell::swipeActionWidth : 0);
+        return;
+    case RowDrag::Kind::Scroll:
+        return;
+    case RowDrag::Kind::Undecided:
+        break;
+    }
+    if (m_swiped) {
+        closeSwipeAction(); // a tap on the open row only closes it
+        return;
+    }
+    if (m_layout.rowAt(event->position().toPoint().y() + contentOffset()) == press.indexPath)
         tapRow(*press.indexPath);
 }
 
@@ -1205,9 +928,21 @@ void TableView::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    m_scrollAnimation->stop();
+    closeSwipeAction();
     verticalScrollBar()->setValue(verticalScrollBar()->value() - delta);
     event->accept();
+}
+
+void TableView::deleteKeyPressed()
+{
+    if (!m_selected)
+        return;
+    // Editing mode shows the delete control on every row, so the key acts at once; otherwise
+    // the first press opens the row's swipe action and a second one confirms, as two touches would.
+    if (m_editing || m_swiped == m_selected)
+        commitDelete(*m_selected);
+    else
+        openSwipeActionAtIndexPath(*m_selected);
 }
 
 void TableView::keyPressEvent(QKeyEvent* event)
@@ -1218,40 +953,51 @@ void TableView::keyPressEvent(QKeyEvent* event)
         // With nothing selected the keyboard starts at the first row in view.
         if (!m_visibleCells.empty())
             return m_visibleCells.begin()->first;
-        return firstRow();
+        return m_layout.firstRow();
     };
     switch (event->key()) {
     case Qt::Key_Up:
-        target = m_selected ? neighbourRow(*m_selected, -1) : startRow();
+        target = m_selected ? m_layout.neighbour(*m_selected, -1) : startRow();
         break;
     case Qt::Key_Down:
-        target = m_selected ? neighbourRow(*m_selected, 1) : startRow();
+        target = m_selected ? m_layout.neighbour(*m_selected, 1) : startRow();
         break;
     case Qt::Key_Home:
-        target = firstRow();
+        target = m_layout.firstRow();
         break;
     case Qt::Key_End:
-        target = lastRow();
+        target = m_layout.lastRow();
         break;
     case Qt::Key_PageUp:
+        closeSwipeAction();
         setContentOffset(contentOffset() - viewport()->height());
         event->accept();
         return;
     case Qt::Key_PageDown:
+        closeSwipeAction();
         setContentOffset(contentOffset() + viewport()->height());
         event->accept();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (m_selected)
+        if (m_swiped)
+            closeSwipeAction();
+        else if (m_selected)
             tapRow(*m_selected);
         event->accept();
         return;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        if (m_selected)
-            commitDelete(*m_selected);
+        deleteKeyPressed();
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        if (!m_swiped) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        closeSwipeAction();
         event->accept();
         return;
     default:
@@ -1259,11 +1005,12 @@ void TableView::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+    closeSwipeAction();
     if (!target || !m_allowsSelection)
         return;
     // Arrows move the selection without opening the row; Enter opens it.
-    setSelectedRow(target, false);
-    scrollToRowAtIndexPath(*target, ScrollPosition::None, false);
+    setSelectedRow(target);
+    scrollToRowAtIndexPath(*target, ScrollPosition::None);
     announceFocus(*target);
 }
 

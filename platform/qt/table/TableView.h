@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/core/IndexPath.h"
+#include "platform/core/table/RowDrag.h"
+#include "platform/core/table/RowUpdates.h"
+#include "platform/core/table/TableLayout.h"
+#include "platform/qt/table/TableViewReusePool.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
-#include <QHash>
 #include <QPoint>
-#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -14,8 +16,6 @@
 #include <map>
 #include <optional>
 #include <vector>
-
-class QVariantAnimation;
 
 namespace platform {
 
@@ -25,12 +25,17 @@ class TableViewDelegate;
 
 // A vertically scrolling list of rows in sections, filled on demand by a data
 // source. Only the rows in view exist as widgets: a row that scrolls out hands
-// its cell back for reuse, so a table of tens of thousands of rows costs a
-// screenful of widgets. Row offsets come from cached prefix sums of the row
-// heights, rebuilt on reload and on updates.
+// its cell back to the reuse pool, so a table of a hundred thousand rows costs a
+// screenful of widgets. Where rows sit is the toolkit-free TableLayout's answer;
+// this class binds it to a viewport, the pool, the pointer and the keyboard.
 //
-// Coordinates called "content" run from the top of the first section; the
-// visible part starts at contentOffset().
+// A row that may be deleted (the data source can edit it, the delegate's style is
+// Delete) offers deletion two ways, both ending in the data source's
+// commitEditingStyle(Delete): in editing mode, the delete control on its leading
+// edge; otherwise a swipe to the left, which reveals a "Delete" button.
+//
+// Coordinates called "content" run from the top of the first row; the visible
+// part starts at contentOffset().
 class TableView : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight)
@@ -39,22 +44,20 @@ class TableView : public QAbstractScrollArea {
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
     Q_PROPERTY(bool editing READ isEditing WRITE setEditing)
     Q_PROPERTY(bool allowsSelection READ allowsSelection WRITE setAllowsSelection)
-    Q_PROPERTY(
-        bool allowsSelectionDuringEditing READ allowsSelectionDuringEditing WRITE setAllowsSelectionDuringEditing)
 
 public:
     enum class SeparatorStyle { None, SingleLine };
     Q_ENUM(SeparatorStyle)
-    enum class CellEditingStyle { None, Delete, Insert };
+    enum class CellEditingStyle { None, Delete };
     // Row changes land at once; Automatic is accepted where a phone would animate.
     enum class RowAnimation { None, Automatic };
-    enum class ScrollPosition { None, Top, Middle, Bottom };
+    using ScrollPosition = TableLayout::ScrollPosition;
 
     // A row height that asks the cell how tall its content is at the table's width.
-    static constexpr int automaticDimension = -1;
+    static constexpr int automaticDimension = TableLayout::automaticDimension;
     static constexpr int defaultRowHeight = 44;
 
-    using CellFactory = std::function<TableViewCell*()>;
+    using CellFactory = TableViewReusePool::CellFactory;
     using BatchUpdates = std::function<void()>;
     using BatchCompletion = std::function<void(bool finished)>;
 
@@ -74,6 +77,8 @@ public:
     // sized for the row. An identifier without a prototype is a programming error:
     // it is reported on the console and the answer is nullptr.
     TableViewCell* dequeueReusableCellWithIdentifier(const QString& reuseIdentifier, const IndexPath& indexPath);
+    // Row widgets the prototypes have made over the table's life.
+    int cellsMade() const { return m_pool.cellsMade(); }
 
     // Reads every count and height again; the rows in view are asked for anew and
     // the selection is cleared.
@@ -97,31 +102,35 @@ public:
     TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath);
     std::vector<TableViewCell*> visibleCells();
     std::vector<IndexPath> indexPathsForVisibleRows();
+    // The row a cell in view shows; nothing for a cell waiting for reuse or of another table.
     std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
-    // Content coordinates. A point in a header, past the last row or in a
-    // zero-height row answers nothing.
+    // Content coordinates. A point past the last row or in a zero-height row answers nothing.
     std::optional<IndexPath> indexPathForRowAtPoint(const QPoint& point);
     // Content coordinates; an empty rectangle for a row out of range.
     QRect rectForRowAtIndexPath(const IndexPath& indexPath);
     int contentHeight();
     int contentOffset() const;
-    void setContentOffset(int offset, bool animated = false);
-    void scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated);
+    void setContentOffset(int offset);
+    void scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position);
     // Places the rows now rather than on the next pass of the event loop.
     void layoutIfNeeded();
 
     // Selection shown on the row; choosing in code does not call the delegate.
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
-    void selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, bool animated, ScrollPosition position);
-    void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    void selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, ScrollPosition position);
+    // Rows are never chosen while editing, whatever this says.
     bool allowsSelection() const { return m_allowsSelection; }
     void setAllowsSelection(bool allows);
-    bool allowsSelectionDuringEditing() const { return m_allowsSelectionDuringEditing; }
-    void setAllowsSelectionDuringEditing(bool allows);
 
-    // While editing, rows that the data source lets edit show a delete control.
+    // While editing, rows that may be deleted show a delete control, and swipes are off.
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing, bool animated = false);
+
+    // The row whose swipe action is open (or being dragged open), if any.
+    std::optional<IndexPath> indexPathForSwipedRow() const { return m_swiped; }
+    // Opens the swipe action of a row that may be deleted; false (and nothing changes) otherwise.
+    bool openSwipeActionAtIndexPath(const IndexPath& indexPath);
+    void closeSwipeAction();
 
     int rowHeight() const { return m_rowHeight; }
     void setRowHeight(int height);
@@ -132,10 +141,6 @@ public:
     // A transparent colour leaves the table unpainted, showing what lies behind it.
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor& color);
-    // Fills the visible area behind the rows and does not scroll (an empty state,
-    // for example). The table takes ownership; nullptr removes the current one.
-    QWidget* backgroundView() const { return m_backgroundView; }
-    void setBackgroundView(QWidget* view);
 
 protected:
     void scrollContentsBy(int dx, int dy) override;
@@ -149,105 +154,83 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    struct Section {
-        int rowCount = 0;
-        int headerHeight = 0;
-        int top = 0;
-        std::vector<int> rowHeights;
-        // rowTops[i] is the content y of row i; rowTops[rowCount] is the section's end.
-        std::vector<int> rowTops;
-        QPointer<QWidget> header;
-    };
-    struct PendingUpdates {
-        std::vector<IndexPath> deletes;
-        std::vector<IndexPath> inserts;
-        std::vector<IndexPath> reloads;
-    };
     struct Press {
-        QPoint position;
-        int startOffset = 0;
+        RowDrag drag;
         std::optional<IndexPath> indexPath;
-        bool dragging = false;
+        int startOffset = 0;
+        // The press only closed another row's swipe action: it does nothing else.
+        bool dismissing = false;
     };
 
+    TableLayout::HeightSource heightSource();
+    int fittingHeight(const IndexPath& indexPath);
     void ensureLoaded();
     void loadData();
-    int askHeight(const IndexPath& indexPath);
-    int measureRow(const IndexPath& indexPath);
-    void refreshAllHeights();
-    void recomputeOffsets();
+    void refreshHeights();
     void updateScrollRange();
     void scheduleLayout();
-    void passiveLayout();
     void layoutCells();
     void placeCells();
-    TableViewCell* obtainCell(const IndexPath& indexPath);
-    void adoptCell(TableViewCell* cell);
-    void enqueueCell(TableViewCell* cell);
-    void reclaimDequeuedCells();
-    void forgetCell(QObject* cell);
-    void configureCell(TableViewCell* cell, const IndexPath& indexPath, bool animated);
-    void refreshVisibleCellStates(bool animated);
-    bool showsDeleteControl(const IndexPath& indexPath);
-    void placeHeaders(int offset, int viewportWidth);
-    void placeBackgroundView();
-    void applyViewportBackground();
 
-    void queueUpdates(const std::vector<IndexPath>& indexPaths, std::vector<IndexPath> PendingUpdates::*list);
+    TableViewCell* obtainCell(const IndexPath& indexPath);
+    bool isStranger(TableViewCell* cell) const;
+    bool isInView(const TableViewCell* cell) const;
+    void adoptCell(TableViewCell* cell, const QString& reuseIdentifier);
+    void recycleCell(TableViewCell* cell);
+    void reclaimDequeuedCells();
+    void forgetCell(TableViewCell* cell);
+    void configureCell(TableViewCell* cell, const IndexPath& indexPath);
+    void refreshVisibleCellStates();
+    TableViewCell* visibleCell(const std::optional<IndexPath>& indexPath) const;
+
+    void queueUpdates(const std::vector<IndexPath>& indexPaths, std::vector<IndexPath> RowUpdates::*list);
     bool applyPendingUpdates();
-    void reportInvalidUpdate(const QString& problem);
-    bool isValidIndexPath(const IndexPath& indexPath) const;
-    std::optional<QRect> knownRowRect(const IndexPath& indexPath) const;
-    std::optional<IndexPath> rowAtContentY(int y) const;
-    std::optional<IndexPath> neighbourRow(const IndexPath& from, int step) const;
-    std::optional<IndexPath> firstRow() const;
-    std::optional<IndexPath> lastRow() const;
-    int maxOffset() const;
-    void animateOffset(int target);
+    void reloadAfterInvalidUpdate(const QString& problem);
 
     bool selectionAllowedNow() const;
-    void setSelectedRow(const std::optional<IndexPath>& indexPath, bool animated);
+    bool canDelete(const IndexPath& indexPath);
+    bool canSwipe(const IndexPath& indexPath);
+    void setSelectedRow(const std::optional<IndexPath>& indexPath);
+    void setSwipeReveal(const IndexPath& indexPath, int reveal);
     void tapRow(const IndexPath& indexPath);
     void commitDelete(const IndexPath& indexPath);
-    void onDeleteControl(TableViewCell* cell);
+    void onDeleteRequested(TableViewCell* cell);
     void onCellActivation(TableViewCell* cell);
     void setPressedHighlight(bool highlighted);
+    void deleteKeyPressed();
     void announceFocus(const IndexPath& indexPath);
+    void applyViewportBackground();
 
     TableViewDataSource* m_dataSource = nullptr;
     TableViewDelegate* m_delegate = nullptr;
-    QHash<QString, CellFactory> m_prototypes;
-    QHash<QString, std::vector<TableViewCell*>> m_reusePool;
+    TableViewReusePool m_pool;
+    // Cells handed out by dequeue that the data source has not returned yet.
     std::vector<TableViewCell*> m_dequeued;
     std::map<IndexPath, TableViewCell*> m_visibleCells;
 
-    std::vector<Section> m_sections;
-    int m_contentHeight = 0;
+    TableLayout m_layout;
     bool m_needsReload = true;
     bool m_loading = false;
     bool m_heightsStale = false;
-    bool m_hasAutomaticRows = false;
     int m_measuredWidth = -1;
 
     int m_updateDepth = 0;
-    PendingUpdates m_pending;
+    RowUpdates m_pending;
 
     bool m_inLayout = false;
     bool m_relayoutRequested = false;
     bool m_layoutScheduled = false;
 
     std::optional<IndexPath> m_selected;
+    std::optional<IndexPath> m_swiped;
     std::optional<Press> m_press;
     bool m_allowsSelection = true;
-    bool m_allowsSelectionDuringEditing = false;
     bool m_editing = false;
 
     int m_rowHeight = defaultRowHeight;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     QColor m_separatorColor;
     QColor m_backgroundColor;
-    QPointer<QWidget> m_backgroundView;
-    QVariantAnimation* m_scrollAnimation = nullptr;
 };
 
 } // namespace platform

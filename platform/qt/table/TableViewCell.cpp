@@ -3,29 +3,28 @@
 #include "platform/qt/table/TableViewCellAccessible.h"
 
 #include <QAbstractButton>
-#include <QEasingCurve>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStringList>
 #include <QTextDocumentFragment>
 #include <QToolButton>
-#include <QVariantAnimation>
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
 namespace {
 
-constexpr int kEditingAnimationMs = 200;
 constexpr int kDeleteControlSize = 28;
 constexpr int kSeparatorInset = 16;
+// The platform's own colours for a row: the grey of a chosen row and the red of destructive controls.
 const QColor kSelectionColor(0xD1, 0xD1, 0xD6);
+const QColor kDestructiveColor(0xFF, 0x3B, 0x30);
 
 // The round red "minus" badge of a deletable row, drawn at twice the size for sharp high-DPI output.
 QIcon deleteBadgeIcon()
@@ -36,7 +35,7 @@ QIcon deleteBadgeIcon()
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xFF, 0x3B, 0x30));
+    painter.setBrush(kDestructiveColor);
     painter.drawEllipse(QRectF(4, 4, size - 8, size - 8));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(size * 0.28, size * 0.46, size * 0.44, size * 0.08), 2, 2);
@@ -85,13 +84,18 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
     m_deleteControl->setFocusPolicy(Qt::NoFocus);
     m_deleteControl->setCursor(Qt::PointingHandCursor);
     m_deleteControl->hide();
-    connect(m_deleteControl, &QAbstractButton::clicked, this, &TableViewCell::deleteControlTriggered);
+    connect(m_deleteControl, &QAbstractButton::clicked, this, &TableViewCell::deleteRequested);
 
-    m_editingAnimation = new QVariantAnimation(this);
-    m_editingAnimation->setDuration(kEditingAnimationMs);
-    m_editingAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_editingAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setEditingProgress(value.toReal()); });
+    m_swipeDeleteButton = new QPushButton(tr("Delete"), this);
+    m_swipeDeleteButton->setObjectName(QStringLiteral("swipeDeleteButton"));
+    m_swipeDeleteButton->setAccessibleName(tr("Delete"));
+    m_swipeDeleteButton->setFocusPolicy(Qt::NoFocus);
+    m_swipeDeleteButton->setCursor(Qt::PointingHandCursor);
+    m_swipeDeleteButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; color: white; background: %1; font-size: 17px; }")
+            .arg(kDestructiveColor.name()));
+    m_swipeDeleteButton->hide();
+    connect(m_swipeDeleteButton, &QAbstractButton::clicked, this, &TableViewCell::deleteRequested);
 
     layoutParts();
 }
@@ -103,10 +107,16 @@ QAbstractButton* TableViewCell::deleteControl() const
     return m_deleteControl;
 }
 
+QAbstractButton* TableViewCell::swipeDeleteButton() const
+{
+    return m_swipeDeleteButton;
+}
+
 void TableViewCell::prepareForReuse()
 {
     setHighlighted(false);
     setSelected(false);
+    setSwipeReveal(0);
 }
 
 void TableViewCell::setSelected(bool selected, bool)
@@ -125,20 +135,32 @@ void TableViewCell::setHighlighted(bool highlighted, bool)
     update();
 }
 
-void TableViewCell::setEditing(bool editing, bool animated)
+void TableViewCell::setEditing(bool editing, bool)
 {
-    if (m_editing == editing && m_editingAnimation->state() == QAbstractAnimation::Stopped)
+    if (m_editing == editing)
         return;
     m_editing = editing;
-    const qreal target = editing ? 1.0 : 0.0;
-    m_editingAnimation->stop();
-    if (animated && isVisible()) {
-        m_editingAnimation->setStartValue(m_editingProgress);
-        m_editingAnimation->setEndValue(target);
-        m_editingAnimation->start();
-    } else {
-        setEditingProgress(target);
-    }
+    layoutParts();
+    update();
+}
+
+void TableViewCell::setSwipeReveal(int width)
+{
+    width = std::clamp(width, 0, swipeActionWidth);
+    if (m_swipeReveal == width)
+        return;
+    m_swipeReveal = width;
+    layoutParts();
+    update();
+}
+
+void TableViewCell::setSeparator(bool visible, const QColor& color)
+{
+    if (m_separatorVisible == visible && m_separatorColor == color)
+        return;
+    m_separatorVisible = visible;
+    m_separatorColor = color;
+    update();
 }
 
 void TableViewCell::setSelectionStyle(SelectionStyle style)
@@ -204,7 +226,7 @@ void TableViewCell::paintEvent(QPaintEvent*)
     if ((m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None)
         painter.fillRect(rect(), kSelectionColor);
     if (m_separatorVisible) {
-        const int inset = kSeparatorInset + static_cast<int>(std::lround(m_editingProgress * editingControlWidth));
+        const int inset = kSeparatorInset + (m_editing ? editingControlWidth : 0);
         painter.fillRect(QRect(inset, height() - 1, std::max(0, width() - inset), 1), m_separatorColor);
     }
 }
@@ -215,31 +237,19 @@ void TableViewCell::resizeEvent(QResizeEvent* event)
     layoutParts();
 }
 
-void TableViewCell::setSeparator(bool visible, const QColor& color)
-{
-    if (m_separatorVisible == visible && m_separatorColor == color)
-        return;
-    m_separatorVisible = visible;
-    m_separatorColor = color;
-    update();
-}
-
-void TableViewCell::setEditingProgress(qreal progress)
-{
-    m_editingProgress = std::clamp(progress, 0.0, 1.0);
-    layoutParts();
-    update();
-}
-
 void TableViewCell::layoutParts()
 {
-    const int shift = static_cast<int>(std::lround(m_editingProgress * editingControlWidth));
-    m_contentView->setGeometry(shift, 0, std::max(0, width() - shift), height());
+    const int shift = m_editing ? editingControlWidth : 0;
+    m_contentView->setGeometry(shift - m_swipeReveal, 0, std::max(0, width() - shift), height());
     const int controlSide = std::min(editingControlWidth, std::max(0, height()));
-    m_deleteControl->setGeometry(shift - editingControlWidth + (editingControlWidth - controlSide) / 2,
-                                 (height() - controlSide) / 2, controlSide, controlSide);
-    m_deleteControl->setVisible(shift > 0);
+    m_deleteControl->setGeometry((editingControlWidth - controlSide) / 2 - m_swipeReveal, (height() - controlSide) / 2,
+                                 controlSide, controlSide);
+    m_deleteControl->setVisible(m_editing);
     m_deleteControl->raise();
+    // The action grows from the trailing edge as the content slides away from it.
+    m_swipeDeleteButton->setGeometry(width() - m_swipeReveal, 0, m_swipeReveal, height());
+    m_swipeDeleteButton->setVisible(m_swipeReveal > 0);
+    m_swipeDeleteButton->raise();
 }
 
 } // namespace platform

@@ -1,24 +1,20 @@
 #pragma once
 
-#include "platform/core/IndexPath.h"
-
 #include <QColor>
 #include <QString>
 #include <QWidget>
 
-#include <optional>
-
 class QAbstractButton;
+class QPushButton;
 class QToolButton;
-class QVariantAnimation;
 
 namespace platform {
 
-class TableView;
-
 // One row of a table. A cell is a widget that the table reuses for other rows
 // once it scrolls out, so a subclass puts its content into contentView() and
-// resets per-row state in prepareForReuse(). The table owns its cells.
+// resets per-row state in prepareForReuse(). The table owns its cells and sets
+// their state through this interface only; which row a cell shows is the
+// table's to answer (TableView::indexPathForCell).
 class TableViewCell : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
@@ -30,18 +26,22 @@ public:
 
     // Width of the strip on the leading edge that the delete control takes while editing.
     static constexpr int editingControlWidth = 44;
+    // Width of the "Delete" button that a swipe to the left reveals on the trailing edge.
+    static constexpr int swipeActionWidth = 80;
 
     explicit TableViewCell(QWidget* parent = nullptr);
     explicit TableViewCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
     ~TableViewCell() override;
 
+    // The identifier the cell was made with; the table files a cell under the identifier it was dequeued for.
     QString reuseIdentifier() const { return m_reuseIdentifier; }
-    // The row the cell shows now; empty while it waits for reuse.
-    std::optional<IndexPath> indexPath() const { return m_indexPath; }
 
-    // Holds the row's own widgets; it gives way to the delete control while editing.
+    // Holds the row's own widgets; it moves aside for the delete control and the swipe action.
     QWidget* contentView() const { return m_contentView; }
+    // The round badge shown while editing; pressing it asks to delete the row.
     QAbstractButton* deleteControl() const;
+    // The "Delete" button a swipe reveals; pressing it asks to delete the row.
+    QAbstractButton* swipeDeleteButton() const;
 
     // Called when the table hands the cell out again for another row.
     virtual void prepareForReuse();
@@ -51,9 +51,19 @@ public:
     // Shown while a finger (or the mouse button) rests on the row.
     bool isHighlighted() const { return m_highlighted; }
     virtual void setHighlighted(bool highlighted, bool animated = false);
-    // True while the cell shows its delete control.
+    // True while the cell shows its delete control. Changes land at once.
     bool isEditing() const { return m_editing; }
     virtual void setEditing(bool editing, bool animated = false);
+
+    // How much of the swipe action shows, from 0 (closed) to swipeActionWidth (open);
+    // the content slides left by as much.
+    int swipeReveal() const { return m_swipeReveal; }
+    void setSwipeReveal(int width);
+    bool isSwipeOpen() const { return m_swipeReveal > 0; }
+
+    // The thin line along the bottom edge.
+    void setSeparator(bool visible, const QColor& color);
+    bool hasSeparator() const { return m_separatorVisible; }
 
     SelectionStyle selectionStyle() const { return m_selectionStyle; }
     void setSelectionStyle(SelectionStyle style);
@@ -72,7 +82,8 @@ public:
     void requestActivation();
 
 signals:
-    void deleteControlTriggered();
+    // The delete control or the swipe's "Delete" button was pressed.
+    void deleteRequested();
     void activationRequested();
 
 protected:
@@ -80,20 +91,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend class TableView;
-
-    void setReuseIdentifier(const QString& reuseIdentifier) { m_reuseIdentifier = reuseIdentifier; }
-    void setIndexPath(std::optional<IndexPath> indexPath) { m_indexPath = indexPath; }
-    void setSeparator(bool visible, const QColor& color);
-    void setEditingProgress(qreal progress);
     void layoutParts();
 
     QString m_reuseIdentifier;
-    std::optional<IndexPath> m_indexPath;
     QWidget* m_contentView = nullptr;
     QToolButton* m_deleteControl = nullptr;
-    QVariantAnimation* m_editingAnimation = nullptr;
-    qreal m_editingProgress = 0.0;
+    QPushButton* m_swipeDeleteButton = nullptr;
+    int m_swipeReveal = 0;
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_editing = false;
@@ -101,9 +105,6 @@ private:
     QColor m_separatorColor;
     QColor m_backgroundColor;
     SelectionStyle m_selectionStyle = SelectionStyle::Default;
-    // Table bookkeeping: the table that adopted the cell, and whether it waits in the reuse pool.
-    TableView* m_table = nullptr;
-    bool m_inReusePool = false;
 };
 
 } // namespace platform

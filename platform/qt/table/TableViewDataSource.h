@@ -22,8 +22,10 @@ public:
     virtual TableViewCell* cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) = 0;
     // Rows are read-only unless the screen allows editing them.
     virtual bool canEditRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
-    // The user confirmed an edit of the row (its delete control, or the Delete key).
-    // The screen updates its data and tells the table, usually in a batch of updates.
+    // The user confirmed the deletion of the row: its delete control in editing mode,
+    // the "Delete" button of a swipe, or the Delete key. The screen updates its data
+    // and tells the table, usually in a batch of updates; a screen that keeps the row
+    // (a failed save) tells the table nothing.
     virtual void commitEditingStyle(TableView& tableView, TableView::CellEditingStyle style,
                                     const IndexPath& indexPath);
 

@@ -16,14 +16,4 @@ TableView::CellEditingStyle TableViewDelegate::editingStyleForRowAtIndexPath(Tab
     return TableView::CellEditingStyle::Delete;
 }
 
-int TableViewDelegate::heightForHeaderInSection(TableView&, int)
-{
-    return 0;
-}
-
-QWidget* TableViewDelegate::viewForHeaderInSection(TableView&, int)
-{
-    return nullptr;
-}
-
 } // namespace platform
