@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <utility>
-#include <variant>
 
 namespace platform {
 
@@ -15,21 +14,25 @@ template <typename T> class HttpOutcome {
 public:
     static HttpOutcome success(T value, std::optional<HttpResponse> response)
     {
-        return HttpOutcome(std::variant<T, HttpError>(std::in_place_index<0>, std::move(value)), std::move(response));
+        HttpOutcome outcome(std::move(response));
+        outcome.m_value.emplace(std::move(value));
+        return outcome;
     }
     static HttpOutcome failure(HttpError error, std::optional<HttpResponse> response)
     {
-        return HttpOutcome(std::variant<T, HttpError>(std::in_place_index<1>, std::move(error)), std::move(response));
+        HttpOutcome outcome(std::move(response));
+        outcome.m_error.emplace(std::move(error));
+        return outcome;
     }
 
-    bool ok() const { return m_result.index() == 0; }
+    bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
 
     // Only when ok().
-    const T& value() const& { return std::get<0>(m_result); }
-    T&& value() && { return std::get<0>(std::move(m_result)); }
+    const T& value() const& { return *m_value; }
+    T&& value() && { return std::move(*m_value); }
     // Only when !ok().
-    const HttpError& error() const { return std::get<1>(m_result); }
+    const HttpError& error() const { return *m_error; }
 
     const std::optional<HttpResponse>& response() const { return m_response; }
     std::optional<int> statusCode() const
@@ -38,12 +41,11 @@ public:
     }
 
 private:
-    HttpOutcome(std::variant<T, HttpError> result, std::optional<HttpResponse> response)
-        : m_result(std::move(result)), m_response(std::move(response))
-    {
-    }
+    explicit HttpOutcome(std::optional<HttpResponse> response) : m_response(std::move(response)) {}
 
-    std::variant<T, HttpError> m_result;
+    // Exactly one of the two holds a value.
+    std::optional<T> m_value;
+    std::optional<HttpError> m_error;
     std::optional<HttpResponse> m_response;
 };
 
