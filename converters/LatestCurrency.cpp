@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -116,6 +117,79 @@ void appendNumber(std::string& out, double value)
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, ec == std::errc() ? end : buffer);
 }
+
+// libplist stops the process (an assertion) when asked for the text of a
+// dictionary key that holds a NUL character, which a damaged or foreign blob
+// can carry. So before libplist sees a blob, its object table is walked and
+// any string with a NUL (or a table that cannot be walked) refuses the blob.
+class BinaryPlistStrings {
+public:
+    explicit BinaryPlistStrings(const std::vector<std::uint8_t>& data) : m_data(data) {}
+
+    bool allFreeOfNul() const
+    {
+        constexpr std::size_t kHeader = 8;
+        constexpr std::size_t kTrailer = 32;
+        if (m_data.size() < kHeader + kTrailer || std::memcmp(m_data.data(), "bplist00", kHeader) != 0)
+            return false;
+        const std::size_t trailer = m_data.size() - kTrailer;
+        const unsigned offsetSize = m_data[trailer + 6];
+        const auto objectCount = readBigEndian(trailer + 8, 8);
+        const auto tableOffset = readBigEndian(trailer + 24, 8);
+        if (offsetSize < 1 || offsetSize > 8 || !objectCount || !tableOffset || *tableOffset > trailer ||
+            *objectCount > (trailer - *tableOffset) / offsetSize)
+            return false;
+        for (std::uint64_t i = 0; i < *objectCount; ++i) {
+            const auto offset = readBigEndian(static_cast<std::size_t>(*tableOffset + i * offsetSize), offsetSize);
+            if (!offset || *offset < kHeader || *offset >= *tableOffset || !stringFreeOfNul(*offset, *tableOffset))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::optional<std::uint64_t> readBigEndian(std::size_t at, std::size_t width) const
+    {
+        if (width > 8 || at > m_data.size() || m_data.size() - at < width)
+            return std::nullopt;
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < width; ++i)
+            value = (value << 8) | m_data[at + i];
+        return value;
+    }
+
+    // True for objects that are not strings.
+    bool stringFreeOfNul(std::uint64_t at, std::uint64_t end) const
+    {
+        const std::uint8_t marker = m_data[static_cast<std::size_t>(at)];
+        const unsigned kind = marker >> 4;
+        if (kind != 0x5 && kind != 0x6)
+            return true;
+        std::uint64_t start = at + 1;
+        std::uint64_t count = marker & 0x0F;
+        if (count == 0x0F) {
+            if (start >= end || (m_data[static_cast<std::size_t>(start)] >> 4) != 0x1)
+                return false;
+            const std::size_t width = std::size_t{1} << (m_data[static_cast<std::size_t>(start)] & 0x0F);
+            const auto length = readBigEndian(static_cast<std::size_t>(start + 1), width);
+            if (!length)
+                return false;
+            count = *length;
+            start += 1 + width;
+        }
+        const std::uint64_t unit = kind == 0x5 ? 1 : 2;
+        if (start > end || count > (end - start) / unit)
+            return false;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const auto* p = m_data.data() + start + i * unit;
+            if (p[0] == 0 && (unit == 1 || p[1] == 0))
+                return false;
+        }
+        return true;
+    }
+
+    const std::vector<std::uint8_t>& m_data;
+};
 
 } // namespace
 
@@ -269,10 +343,10 @@ std::optional<std::vector<std::uint8_t>> LatestCurrency::encodePropertyList() co
 
 DecodeResult<LatestCurrency> LatestCurrency::decodePropertyList(const std::vector<std::uint8_t>& data)
 {
-    if (data.empty() || data.size() > std::numeric_limits<uint32_t>::max())
-        return DecodeResult<LatestCurrency>::failure("dataCorrupted: the data is not a property list");
+    if (data.size() > std::numeric_limits<uint32_t>::max() || !BinaryPlistStrings(data).allFreeOfNul())
+        return DecodeResult<LatestCurrency>::failure("dataCorrupted: the data is not a binary property list");
     plist_t parsed = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(data.data()), static_cast<uint32_t>(data.size()), &parsed);
+    plist_from_bin(reinterpret_cast<const char*>(data.data()), static_cast<uint32_t>(data.size()), &parsed);
     PlistOwner root(parsed);
     if (!parsed)
         return DecodeResult<LatestCurrency>::failure("dataCorrupted: the data is not a property list");

@@ -45,8 +45,9 @@ struct LatestCurrency {
     // dictionary of reals. Nothing when a text holds a NUL character, which a
     // property-list string cannot carry.
     std::optional<std::vector<std::uint8_t>> encodePropertyList() const;
-    // Reads the cached form back (binary or XML property list) under the same
-    // rules as the JSON decoding; a rate may also be stored as an integer.
+    // Reads the cached form back under the same rules as the JSON decoding; a
+    // rate may also be stored as an integer. Only the binary form is read, and
+    // a blob with a NUL character in any text is refused.
     static DecodeResult<LatestCurrency> decodePropertyList(const std::vector<std::uint8_t>& data);
 
     // One line for the console, every member included.

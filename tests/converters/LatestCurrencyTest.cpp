@@ -326,6 +326,33 @@ TEST(LatestCurrencyPropertyList, RefusesWhatIsNotAPropertyListDictionary)
     EXPECT_FALSE(LatestCurrency::decodePropertyList(binaryOf(static_cast<plist_t>(array.get()))));
 }
 
+// libplist aborts the process when asked for a key holding a NUL; such a blob
+// must be refused before it gets that far.
+TEST(LatestCurrencyPropertyList, RefusesAKeyOrTextHoldingANul)
+{
+    for (const std::string& word : {std::string("EUR"), std::string("success")}) {
+        auto data = *sampleReply().encodePropertyList();
+        const std::string bytes(data.begin(), data.end());
+        const auto at = bytes.find(word);
+        ASSERT_NE(at, std::string::npos) << word;
+        data[at + 1] = 0;
+        EXPECT_FALSE(LatestCurrency::decodePropertyList(data)) << word;
+    }
+}
+
+TEST(LatestCurrencyPropertyList, ReadsOnlyTheBinaryForm)
+{
+    plist_t root = nullptr;
+    const auto data = *sampleReply().encodePropertyList();
+    plist_from_bin(reinterpret_cast<const char*>(data.data()), static_cast<uint32_t>(data.size()), &root);
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    EXPECT_FALSE(LatestCurrency::decodePropertyList(std::vector<std::uint8_t>(xml, xml + length)));
+    plist_to_xml_free(xml);
+    plist_free(root);
+}
+
 TEST(LatestCurrencyDescription, NamesEveryMember)
 {
     const std::string text = sampleReply().description();
