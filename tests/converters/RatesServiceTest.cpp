@@ -395,9 +395,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RatesRequestEndpoint,
                                          EndpointCase{"RemotePlainHttp", "http://rates.example", kKey, std::nullopt},
                                          EndpointCase{"NoHost", "", kKey, std::nullopt},
                                          EndpointCase{"HostWithQuery", "https://rates.example?x=1", kKey, std::nullopt},
-                                         EndpointCase{"UpperCaseKey", kHost, "0123456789ABCDEF01234567", std::nullopt},
-                                         EndpointCase{"ShortKey", kHost, "0123456789abcdef0123456", std::nullopt},
-                                         EndpointCase{"KeyWithPath", kHost, "../../../../latest/EURxx", std::nullopt},
+                                         EndpointCase{"KeyOfAnotherForm", kHost, "Key-Of_another.form~1",
+                                                      std::string(kHost) + "/v6/Key-Of_another.form~1/latest/USD"},
+                                         EndpointCase{"KeyWithPathIsOneSegment", kHost, "../../latest/EUR?x#y",
+                                                      std::string(kHost) +
+                                                          "/v6/..%2F..%2Flatest%2FEUR%3Fx%23y/latest/USD"},
+                                         EndpointCase{"DotDotKey", kHost, "..", std::nullopt},
                                          EndpointCase{"EmptyKey", kHost, "", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
