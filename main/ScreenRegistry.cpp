@@ -7,6 +7,8 @@
 #include "app/SettingsVC.h"
 #include "cards/HomeViewController.h"
 #include "converters/CurrencyExchangeVC.h"
+#include "converters/UnitCell.h"
+#include "converters/UnitListVC.h"
 #include "platform/qt/Storyboard.h"
 
 void registerApplicationClasses()
@@ -18,5 +20,7 @@ void registerApplicationClasses()
     Storyboard::registerControllerClass(QStringLiteral("CurrencyExchangeVC"), [] { return new CurrencyExchangeVC; });
     Storyboard::registerControllerClass(QStringLiteral("SettingsVC"), [] { return new SettingsVC; });
     Storyboard::registerControllerClass(QStringLiteral("HelpViewController"), [] { return new HelpViewController; });
+    Storyboard::registerControllerClass(QStringLiteral("UnitListVC"), [] { return new UnitListVC; });
     Storyboard::registerCellClass(QStringLiteral("LaunchOptionsCell"), [] { return new LaunchOptionsCell; });
+    Storyboard::registerCellClass(QStringLiteral("UnitCell"), [] { return new UnitCell; });
 }

@@ -1,0 +1,7 @@
+#include "platform/qt/views/PickerViewDataSource.h"
+
+namespace platform {
+
+PickerViewDataSource::~PickerViewDataSource() = default;
+
+} // namespace platform
