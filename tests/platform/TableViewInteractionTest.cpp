@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 
@@ -151,7 +153,11 @@ TEST_F(TableViewEditingTest, DeleteControlAppearsOnEditableRowsAndCommitsTheDele
     screenshot(m_table.get(), QStringLiteral("afterDelete"));
 
     m_table->setEditing(false, true);
-    wait(400);
+    EXPECT_TRUE(waitFor([&] {
+        const auto rows = m_table->indexPathsForVisibleRows();
+        return std::none_of(rows.begin(), rows.end(),
+                            [&](const IndexPath& row) { return cellAt(row)->deleteControl()->isVisible(); });
+    }));
     expectDeleteControlsOnEditableRows(false);
 }
 
