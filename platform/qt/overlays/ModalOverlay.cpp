@@ -26,11 +26,6 @@ ModalOverlay::~ModalOverlay()
         m_stack->remove(this);
 }
 
-OverlayStack* ModalOverlay::stack() const
-{
-    return m_stack.data();
-}
-
 bool ModalOverlay::openOver(QWidget* host)
 {
     if (!host || m_phase != Phase::Idle)

@@ -92,7 +92,6 @@ private:
     void releaseFocus();
     bool contains(const QWidget* widget) const;
     bool ownsShortcut(const QKeyEvent* event) const;
-    OverlayStack* stack() const;
 
     Level m_level;
     Phase m_phase = Phase::Idle;
