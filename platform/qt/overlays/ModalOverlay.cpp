@@ -22,6 +22,8 @@ ModalOverlay::ModalOverlay(Level level, QWidget* parent) : QWidget(parent), m_le
 
 ModalOverlay::~ModalOverlay()
 {
+    // The QWidget part still to be destroyed may move the focus; this part must not hear of it.
+    QObject::disconnect(m_focusWatch);
     if (m_stack)
         m_stack->remove(this);
 }
@@ -38,7 +40,8 @@ bool ModalOverlay::openOver(QWidget* host)
     m_phase = Phase::Open;
     m_stack = &OverlayStack::of(host);
     m_stack->add(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     show();
 
     // The keyboard comes here when it was under this overlay (or nowhere, for

@@ -102,6 +102,7 @@ private:
     bool m_inputReleased = false;
     qreal m_presence = 1.0;
     QVariantAnimation* m_animation = nullptr;
+    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace platform
