@@ -3,6 +3,7 @@
 #include "app/CardValidate.h"
 #include "app/RezOdevi.h"
 #include "platform/core/AppServices.h"
+#include "platform/core/Services.h"
 #include "platform/core/store/FatalError.h"
 
 #include <string>
@@ -42,9 +43,10 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::Application
 
 bool AppDelegate::configureLaunchServices()
 {
-    platform::AppServices::configure();
-    platform::Advertising::shared().startWithCompletionHandler(nullptr);
-    platform::Analytics::logEvent("app_open", {});
+    platform::AppServices& services = platform::Services::current().appServices();
+    services.configure();
+    services.startAdvertising(nullptr);
+    services.logEvent("app_open", {});
     return true;
 }
 

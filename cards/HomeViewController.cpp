@@ -9,6 +9,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Console.h"
 #include "platform/core/Haptics.h"
+#include "platform/core/Services.h"
 #include "platform/qt/AssetCatalog.h"
 #include "platform/qt/Storyboard.h"
 #include "platform/qt/navigation/NavigationController.h"
@@ -315,14 +316,14 @@ void HomeViewController::handleLongPressWithGestureReconizer(platform::LongPress
     if (recognizer.state() != platform::LongPressGestureRecognizer::State::Ended)
         return;
     activeField()->setText(QString());
-    platform::ImpactFeedbackGenerator(platform::ImpactFeedbackGenerator::Style::Medium).impactOccurred();
+    platform::Services::current().haptics().impactOccurred(platform::Haptics::Impact::Medium);
 }
 
 void HomeViewController::btnCalcMenuAction(QObject* sender)
 {
     lblMessage->setText(QString());
     lblMessage->setHidden(true);
-    platform::ImpactFeedbackGenerator(platform::ImpactFeedbackGenerator::Style::Light).impactOccurred();
+    platform::Services::current().haptics().impactOccurred(platform::Haptics::Impact::Light);
 
     if (sender == btnBackspace) {
         if (selectedTab == PresentTab::validate) {

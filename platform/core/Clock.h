@@ -2,13 +2,12 @@
 
 namespace platform {
 
-// The device clock as the logic sees it. Rules that depend on the time of day
-// (the age of the rates cache) ask a clock they are given, so tests can set it.
+// The time of day as the device tells it: seconds since 1970 (UTC), with
+// fractions. Screens and caches read it through the services object, so that
+// tests can set the time instead of waiting for it.
 class Clock {
 public:
     virtual ~Clock() = default;
-
-    // Seconds since 1970-01-01 00:00 UTC.
     virtual double now() const = 0;
 };
 

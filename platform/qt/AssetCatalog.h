@@ -15,17 +15,13 @@ class AssetCatalog {
 public:
     static AssetCatalog& shared();
 
-    std::optional<QColor> colorNamed(const QString& name);
+    std::optional<QColor> colorNamed(const QString& name) const;
     // An empty icon when there is no image of that name.
     QIcon imageNamed(const QString& name) const;
-
-    // How often a colour was asked for, so that callers can be held to looking up once.
-    int colorLookupCount(const QString& name) const;
 
 private:
     AssetCatalog();
     std::map<QString, QColor> m_colors;
-    std::map<QString, int> m_lookups;
 };
 
 // The platform's fixed system colours.

@@ -3,6 +3,7 @@
 #include "app/RezOdevi.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/store/PersistentContainer.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -26,7 +27,6 @@ protected:
     void SetUp() override
     {
         const char* base = std::getenv("TARVOLEN_DATA_DIR");
-        m_previous = base ? std::optional<std::string>(base) : std::nullopt;
         std::filesystem::path root =
             base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path() / "tarvolen-tests";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -37,15 +37,8 @@ protected:
         folder = root / "StoredLookups" / name;
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        setenv("TARVOLEN_DATA_DIR", folder.c_str(), 1);
+        services.services().setDataFolder(folder);
         storePath = folder / "Tarvolen.sqlite";
-    }
-    void TearDown() override
-    {
-        if (m_previous)
-            setenv("TARVOLEN_DATA_DIR", m_previous->c_str(), 1);
-        else
-            unsetenv("TARVOLEN_DATA_DIR");
     }
 
     static platform::ManagedObjectContext& contextOf(AppDelegate& delegate)
@@ -67,11 +60,9 @@ protected:
         return record.value();
     }
 
+    testsupport::TestServices services;
     std::filesystem::path folder;
     std::filesystem::path storePath;
-
-private:
-    std::optional<std::string> m_previous;
 };
 
 std::string fileBytes(const std::filesystem::path& path)

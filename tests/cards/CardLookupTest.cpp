@@ -1,6 +1,7 @@
 #include "cards/CardLookup.h"
 #include "platform/core/Console.h"
 #include "platform/core/MainQueue.h"
+#include "platform/core/ManualMainQueue.h"
 #include "platform/core/store/ManagedObjectModel.h"
 #include "tests/cards/LookupTestSupport.h"
 

@@ -5,6 +5,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Console.h"
 #include "platform/core/Haptics.h"
+#include "platform/core/Services.h"
 #include "platform/qt/AssetCatalog.h"
 #include "platform/qt/Storyboard.h"
 #include "platform/qt/navigation/NavigationController.h"
@@ -17,11 +18,13 @@
 #include <QClipboard>
 #include <QTest>
 
+#include <chrono>
 #include <fstream>
 
 namespace {
 
-using Style = platform::ImpactFeedbackGenerator::Style;
+using Style = platform::Haptics::Impact;
+using namespace std::chrono_literals;
 
 class HomeViewControllerTest : public testsupport::UiTest {
 protected:
@@ -40,15 +43,11 @@ protected:
         window->setRootViewController(nav);
         window->show();
         window->activateWindow();
-        wait(250); // the first tab's underline animation
-        platform::ImpactFeedbackGenerator::recorded().clear();
+        processEvents(); // the first tab's underline animation ends on the next turn
+        haptics().clear();
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        UiTest::TearDown();
-    }
+    testsupport::RecordingHaptics& haptics() { return services().haptics(); }
 
     UIButtonX* keyFor(char c) const
     {
@@ -74,7 +73,7 @@ protected:
     void selectValidateTab()
     {
         QTest::mouseClick(screen->btnCardValidate, Qt::LeftButton);
-        wait(250);
+        processEvents();
     }
 
     QString messageColorName() const { return platform::Layer::foregroundColor(screen->lblMessage).name(); }
@@ -138,7 +137,7 @@ TEST_F(HomeViewControllerTest, SelectingTheValidateTabSwitchesFieldsAndStyleAfte
     EXPECT_EQ(screen->txtCardPlaceholder->text(), "mask stays");
     EXPECT_EQ(screen->lblEnterCardPlaceholder->text(), "*Enter your full card number and tap to validate your card.");
     EXPECT_TRUE(screen->btnPlusMinus->isEnabled()) << "the style follows when the underline has moved";
-    wait(250);
+    processEvents();
     EXPECT_EQ(platform::Layer::foregroundColor(screen->btnCardValidate), SharedColors::textColorHome().value());
     EXPECT_EQ(platform::Layer::foregroundColor(screen->btnRezOdevi), platform::SystemColor::gray());
     EXPECT_EQ(screen->btnClear->accessibleName(), "Validate");
@@ -188,7 +187,7 @@ TEST_P(HomeKeyTest, KeypadEditsTheActiveField)
     EXPECT_EQ(screen->txtCardPlaceholder->text(), c.maskSet ? "---- ---- ---- ----" : "");
     EXPECT_FALSE(screen->lblMessage->isVisible()) << "every key clears the message line";
     EXPECT_TRUE(screen->lblMessage->text().isEmpty());
-    EXPECT_TRUE(platform::ImpactFeedbackGenerator::recorded().empty()) << "digit keys give no haptic";
+    EXPECT_TRUE(haptics().impacts().empty()) << "digit keys give no haptic";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,7 +213,7 @@ TEST_F(HomeViewControllerTest, BackspaceDeletesWithALightHapticAndRegroups)
     QTest::mouseClick(screen->btnBackspace, Qt::LeftButton);
     EXPECT_EQ(screen->txtFieldLeft->text(), "1234");
     EXPECT_FALSE(screen->lblMessage->isVisible());
-    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(), std::vector<Style>{Style::Light});
+    EXPECT_EQ(haptics().impacts(), std::vector<Style>{Style::Light});
 
     selectValidateTab();
     screen->cardTextField->setText("1234 5678 9012 3456 789");
@@ -227,22 +226,27 @@ TEST_F(HomeViewControllerTest, BackspaceDeletesWithALightHapticAndRegroups)
 
 TEST_F(HomeViewControllerTest, LongPressOnBackspaceEmptiesTheActiveField)
 {
+    // The press is timed on the main queue; here the test moves its clock.
+    platform::ManualMainQueue& queue = services().manualQueue();
+    services().services().setMainQueue(queue);
     type("123456");
     QTest::mousePress(screen->btnBackspace, Qt::LeftButton);
-    wait(1100);
+    queue.advance(999ms);
+    EXPECT_EQ(screen->txtFieldLeft->text(), "1234 56") << "not yet a long press";
+    queue.advance(1ms);
     QTest::mouseRelease(screen->btnBackspace, Qt::LeftButton);
     EXPECT_TRUE(screen->txtFieldLeft->text().isEmpty());
-    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(), std::vector<Style>{Style::Medium})
-        << "the long press is not also a backspace tap";
+    EXPECT_EQ(haptics().impacts(), std::vector<Style>{Style::Medium}) << "the long press is not also a backspace tap";
 
     // A short press is an ordinary backspace.
     type("12");
-    platform::ImpactFeedbackGenerator::recorded().clear();
+    haptics().clear();
     QTest::mousePress(screen->btnBackspace, Qt::LeftButton);
-    wait(200);
+    queue.advance(999ms);
     QTest::mouseRelease(screen->btnBackspace, Qt::LeftButton);
+    queue.advance(10ms);
     EXPECT_EQ(screen->txtFieldLeft->text(), "1");
-    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(), std::vector<Style>{Style::Light});
+    EXPECT_EQ(haptics().impacts(), std::vector<Style>{Style::Light});
 }
 
 struct PasteCase {
@@ -312,7 +316,7 @@ TEST_P(HomeVerdictTest, ValidateKeyShowsTheVerdict)
     EXPECT_TRUE(screen->lblMessage->isVisible());
     EXPECT_EQ(screen->lblMessage->text(), c.message);
     EXPECT_EQ(messageColorName(), namedColor(c.colour)->name());
-    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(), std::vector<Style>{Style::Light});
+    EXPECT_EQ(haptics().impacts(), std::vector<Style>{Style::Light});
     screenshot(window.get(), QString::fromLatin1(c.name));
 
     // Pressing again shows the same verdict; the field keeps its text.
@@ -351,8 +355,7 @@ TEST_F(HomeViewControllerTest, MenuKeysLogAndGiveALightHaptic)
     screen->btnCalcMenuAction(screen->btnOneCalc);
     EXPECT_EQ(console.lines().front(), "History call");
     EXPECT_EQ(console.lines().back(), "Default Called");
-    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(),
-              (std::vector<Style>{Style::Light, Style::Light, Style::Light}));
+    EXPECT_EQ(haptics().impacts(), (std::vector<Style>{Style::Light, Style::Light, Style::Light}));
 
     // An unknown sender types "0".
     screen->txtFieldLeft->setText("5");

@@ -1,5 +1,6 @@
 #include "cards/CardLookup.h"
 #include "platform/core/Console.h"
+#include "platform/qt/QtMainQueue.h"
 #include "platform/qt/network/QtHttpClient.h"
 #include "tests/cards/LookupTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
@@ -31,7 +32,7 @@ protected:
 
     CardLookup lookupAt(const std::string& host)
     {
-        return CardLookup(client, platform::MainQueue::main(), store.lookupStore(), {host, "account-1"});
+        return CardLookup(client, queue, store.lookupStore(), {host, "account-1"});
     }
 
     // Runs the event loop until the screen has shown `count` things and the
@@ -46,7 +47,8 @@ protected:
     }
 
     testsupport::LocalHttpServer server;
-    platform::QtHttpClient client{platform::MainQueue::main()};
+    platform::QtMainQueue queue;
+    platform::QtHttpClient client{queue};
     lookuptest::TemporaryStore store;
     platform::ConsoleCapture console;
     std::shared_ptr<RecordingScreen> screen = std::make_shared<RecordingScreen>("1234 56");

@@ -1,4 +1,5 @@
 #include "platform/core/HttpClient.h"
+#include "platform/qt/QtMainQueue.h"
 #include "platform/qt/network/QtHttpClient.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -69,7 +70,8 @@ protected:
     }
 
     testsupport::LocalHttpServer server;
-    platform::QtHttpClient client{platform::MainQueue::main()};
+    platform::QtMainQueue queue;
+    platform::QtHttpClient client{queue};
     int decoded = 0;
 };
 

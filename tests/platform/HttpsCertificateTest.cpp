@@ -1,4 +1,5 @@
 #include "platform/core/HttpClient.h"
+#include "platform/qt/QtMainQueue.h"
 #include "platform/qt/network/QtHttpClient.h"
 
 #include <QEventLoop>
@@ -78,7 +79,8 @@ TEST(HttpsCertificateTest, ACertificateThatNoAuthoritySignedIsRefused)
             QObject::connect(socket, &QIODevice::readyRead, [] { ADD_FAILURE() << "a request came through TLS"; });
     });
 
-    platform::QtHttpClient client(platform::MainQueue::main());
+    platform::QtMainQueue queue;
+    platform::QtHttpClient client(queue);
     std::optional<platform::HttpOutcome<std::string>> outcome;
     QEventLoop loop;
     QTimer::singleShot(10s, &loop, &QEventLoop::quit);
