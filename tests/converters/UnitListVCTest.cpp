@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kPatience = 5000; // upper bound when waiting for a sheet to move
-
 using Names = std::vector<QString>;
 
 // The unit picker presented as the unit converter presents it: the scene
@@ -37,12 +35,6 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        UiTest::TearDown();
     }
 
     void open(UnitCategory category, bool withCallback = true)
@@ -66,7 +58,8 @@ protected:
             {platform::ViewController::SheetDetent::Medium, platform::ViewController::SheetDetent::Large});
         presenter->presentViewController(sheet, true);
         // The picker has appeared once its search field holds the keyboard.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return picker->searchBar->textField()->hasFocus(); }, kPatience));
+        ASSERT_TRUE(waitFor([&] { return picker->searchBar->textField()->hasFocus(); }));
+        processEvents(); // the sheet's layout settles at its height
     }
 
     void search(const QString& text)
@@ -102,7 +95,7 @@ protected:
     bool sheetClosed()
     {
         QPointer<platform::ViewController> watched = sheet;
-        return QTest::qWaitFor([&] { return !presenter->presentedViewController() && !watched; }, kPatience);
+        return waitFor([&] { return !presenter->presentedViewController() && !watched; });
     }
 
     std::unique_ptr<platform::PhoneWindow> window;
@@ -284,7 +277,7 @@ TEST_F(UnitListVCFixture, AShortDragOnTheHeaderKeepsTheSheetOpen)
     QTest::mousePress(header, Qt::LeftButton, {}, start);
     QTest::mouseMove(header, start + QPoint(0, 30));
     QTest::mouseRelease(header, Qt::LeftButton, {}, start + QPoint(0, 30));
-    wait(50);
+    processEvents();
     EXPECT_EQ(presenter->presentedViewController(), sheet);
 }
 
