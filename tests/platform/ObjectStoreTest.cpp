@@ -496,6 +496,82 @@ TEST_F(ObjectStore, OneObjectPerRecordWhileTheContextLives)
     EXPECT_EQ(fetchAll(context)[0], again[0]);
 }
 
+// Keys the application never hands out: SQLite accepts 0 and negative keys, and
+// after a negative one the next insert is given 0.
+struct ForeignKeyCase {
+    const char* name;
+    std::vector<const char*> keys;
+};
+
+class KeysNotHandedOut : public ObjectStore, public ::testing::WithParamInterface<ForeignKeyCase> {};
+
+TEST_P(KeysNotHandedOut, AreRecordsLikeAnyOther)
+{
+    {
+        auto container = openStore();
+        RawConnection raw(storePath);
+        for (const char* key : GetParam().keys)
+            ASSERT_EQ(raw.exec(std::string("INSERT INTO Item (Z_PK, code) VALUES (") + key + ", 'k" + key + "')"),
+                      SQLITE_OK);
+    }
+    auto container = openStore();
+    auto& context = container->viewContext();
+    // Each fetch builds the records afresh once the previous ones are released.
+    for (int round = 0; round < 3; ++round) {
+        auto all = fetchAll(context);
+        ASSERT_EQ(all.size(), GetParam().keys.size()) << "round " << round;
+    }
+    auto all = fetchAll(context);
+    EXPECT_EQ(fetchAll(context), all) << "one object per record";
+    for (const auto& object : all)
+        EXPECT_TRUE(object->storeID().has_value());
+
+    // A new record gets a key of its own, also when that key is 0.
+    auto added = insertItem(context, "new");
+    EXPECT_FALSE(added->storeID().has_value()) << "not saved yet";
+    ASSERT_TRUE(context.save().ok());
+    ASSERT_TRUE(added->storeID().has_value());
+    all.clear();
+    EXPECT_EQ(fetchWhere(context, "code", "new"), ManagedObjectContext::Objects{added});
+
+    // Changes and deletions reach the record of that key, and no other.
+    auto first = fetchWhere(context, "code", std::string("k") + GetParam().keys.front());
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_TRUE(first[0]->setValueForKey("changed", "label").ok());
+    ASSERT_TRUE(context.save().ok());
+    RawConnection raw(storePath);
+    EXPECT_EQ(raw.column(std::string("SELECT label FROM Item WHERE Z_PK = ") + GetParam().keys.front()),
+              std::vector<std::string>{"changed"});
+    context.deleteObject(first[0]);
+    ASSERT_TRUE(context.save().ok());
+    first.clear();
+    EXPECT_EQ(storedCodes().size(), GetParam().keys.size());
+    EXPECT_EQ(fetchAll(context).size(), GetParam().keys.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeysNotHandedOut,
+                         ::testing::Values(ForeignKeyCase{"zero", {"0"}}, ForeignKeyCase{"negative", {"-1"}},
+                                           ForeignKeyCase{"zeroAmongOthers", {"0", "1", "2"}},
+                                           ForeignKeyCase{"lowestAndHighest",
+                                                          {"-9223372036854775808", "9223372036854775807"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ObjectStore, AKeyFreedAndTakenInOneSaveNamesTheNewRecord)
+{
+    auto container = openStore();
+    auto& context = container->viewContext();
+    insertItem(context, "a");
+    auto last = insertItem(context, "b");
+    ASSERT_TRUE(context.save().ok());
+    const auto freedKey = last->storeID();
+
+    context.deleteObject(last);
+    auto added = insertItem(context, "c");
+    ASSERT_TRUE(context.save().ok());
+    ASSERT_EQ(added->storeID(), freedKey) << "SQLite gives the highest key again";
+    EXPECT_EQ(fetchWhere(context, "code", "c"), ManagedObjectContext::Objects{added});
+}
+
 TEST_F(ObjectStore, ObjectsOutliveTheirContainer)
 {
     std::shared_ptr<ManagedObject> kept;
@@ -602,7 +678,7 @@ TEST_F(ObjectStore, AFailedSaveKeepsEveryChangePendingUntilTheNextSave)
 
     EXPECT_TRUE(context.hasChanges());
     EXPECT_EQ(codes(fetchAll(context)), (std::vector<std::string>{"b", "c"}));
-    EXPECT_EQ(added->storeID(), 0);
+    EXPECT_FALSE(added->storeID().has_value());
     ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
     EXPECT_EQ(storedCodes(), (std::vector<std::string>{"a", "b"})) << "nothing of the failed save was written";
 

@@ -384,7 +384,7 @@ StoreResult<std::vector<std::int64_t>> SqliteStore::save(const std::vector<const
     std::optional<StoreError> failure;
     for (const ManagedObject* object : deleted) {
         failure = run("DELETE FROM " + quoted(object->entity().name()) + " WHERE Z_PK = ?1",
-                      [&](SqliteStatement& change) { change.bindInt64(1, object->storeID()); });
+                      [&](SqliteStatement& change) { change.bindInt64(1, *object->storeID()); });
         if (failure)
             break;
     }
@@ -399,7 +399,7 @@ StoreResult<std::vector<std::int64_t>> SqliteStore::save(const std::vector<const
                           std::to_string(keyIndex),
                       [&](SqliteStatement& change) {
                           bindAll(change, *object);
-                          change.bindInt64(keyIndex, object->storeID());
+                          change.bindInt64(keyIndex, *object->storeID());
                       });
     }
     std::vector<std::int64_t> keys;
