@@ -19,9 +19,10 @@ using Environment = std::function<const char*(const char* name)>;
 std::string posixName(const Environment& environment);
 
 // ICU's identifier for a POSIX locale name: the code set goes, the modifiers
-// "latin", "cyrillic" and "devanagari" become scripts and others go ("de_DE.UTF-8@euro" is "de_DE",
-// "sr_RS@latin" is "sr_Latn_RS"). The C and POSIX locales, and any text that is
-// no locale name, are "en_US_POSIX", as ICU itself reads them.
+// "latin", "cyrillic" and "devanagari" become scripts and others go
+// ("de_DE.UTF-8@euro" is "de_DE", "sr_RS@latin" is "sr_Latn_RS"). The C and
+// POSIX locales, and any text that is no locale name, are "en_US_POSIX", as ICU
+// itself reads them.
 std::string icuLocaleID(std::string_view posixName);
 
 // The numeric locale of that environment.
