@@ -5,13 +5,14 @@
 #include "app/LaunchOptionsCell.h"
 #include "app/LaunchVC.h"
 #include "app/SettingsVC.h"
+#include "app/StoreSetAsideAlert.h"
 #include "cards/HomeViewController.h"
 #include "converters/CurrencyExchangeVC.h"
 #include "platform/qt/Storyboard.h"
 
 void registerApplicationClasses()
 {
-    AppDelegate::registerClass();
+    AppDelegate::registerClass(StoreSetAsideAlert::install);
     using platform::Storyboard;
     Storyboard::registerControllerClass(QStringLiteral("LaunchVC"), [] { return new LaunchVC; });
     Storyboard::registerControllerClass(QStringLiteral("HomeViewController"), [] { return new HomeViewController; });
