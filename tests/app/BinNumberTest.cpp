@@ -220,4 +220,19 @@ TEST(BinNumberFromDocument, AppliesTheSameRules)
     EXPECT_TRUE(BinNumber::decode(nlohmann::json::object()).ok());
 }
 
+// A reply body arrives as a string as often as a view: every text form
+// decodes as text, whatever else it converts to.
+TEST(BinNumberTextForms, DecodeAlike)
+{
+    const std::string body = R"({"api-error":1.5e1,"cardbrand":"VISA"})";
+    const auto fromString = BinNumber::decode(body);
+    const auto fromPointer = BinNumber::decode(body.c_str());
+    const auto fromView = BinNumber::decode(std::string_view(body));
+    ASSERT_TRUE(fromString.ok()) << fromString.error();
+    ASSERT_TRUE(fromPointer.ok()) << fromPointer.error();
+    EXPECT_EQ(fromString.value(), fromView.value());
+    EXPECT_EQ(fromPointer.value(), fromView.value());
+    EXPECT_EQ(fromString->apiError, 15) << "read as text: the exact number rule applies";
+}
+
 } // namespace
