@@ -1,6 +1,7 @@
 #include "app/ServiceKeyFile.h"
 
 #include "app/Encryption.h"
+#include "app/JsonReader.h"
 #include "app/NSDataAES.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Console.h"
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -23,103 +23,17 @@ constexpr std::string_view failedToLoad = "Failed to load: ";
 constexpr std::string_view failedToDecrypt = "Failed to decrypt: ";
 constexpr std::string_view unableToLoad = "Unable to load data: ";
 
-// Builds the document from the parser's events, refusing it once it nests
-// deeper than the bound. The reasons it gives never quote the input.
-class BoundedBuilder {
-public:
-    json root;
-    std::string failure;
-
-    bool null() { return add(json(nullptr)); }
-    bool boolean(bool value) { return add(json(value)); }
-    bool number_integer(json::number_integer_t value) { return add(json(value)); }
-    bool number_unsigned(json::number_unsigned_t value) { return add(json(value)); }
-    bool number_float(json::number_float_t value, const json::string_t& /*text*/) { return add(json(value)); }
-    bool string(json::string_t& value) { return add(json(std::move(value))); }
-    bool binary(json::binary_t& value) { return add(json::binary(std::move(value))); }
-    bool start_object(std::size_t /*elements*/) { return open(json::object()); }
-    bool key(json::string_t& value)
-    {
-        m_key = std::move(value);
-        return true;
-    }
-    bool end_object() { return close(); }
-    bool start_array(std::size_t /*elements*/) { return open(json::array()); }
-    bool end_array() { return close(); }
-    bool parse_error(std::size_t position, const std::string& /*lastToken*/,
-                     const nlohmann::detail::exception& exception)
-    {
-        // The library's own text quotes the bytes near the error: only the
-        // kind of error and where it is are kept.
-        const std::string where = " at byte " + std::to_string(position);
-        if (exception.id == 406)
-            failure = "the key file's text holds a number out of range" + where;
-        else
-            failure = "the key file's text is not valid JSON" + where;
-        return false;
-    }
-
-private:
-    json* place(json value)
-    {
-        if (m_open.empty()) {
-            root = std::move(value);
-            return &root;
-        }
-        json& container = *m_open.back();
-        if (container.is_array()) {
-            container.push_back(std::move(value));
-            return &container.back();
-        }
-        json& slot = container[m_key];
-        slot = std::move(value);
-        return &slot;
-    }
-    bool add(json value)
-    {
-        place(std::move(value));
-        return true;
-    }
-    bool open(json container)
-    {
-        if (m_open.size() >= ServiceKeyFile::maximumDepth) {
-            failure =
-                "the key file's text nests deeper than " + std::to_string(ServiceKeyFile::maximumDepth) + " levels";
-            return false;
-        }
-        m_open.push_back(place(std::move(container)));
-        return true;
-    }
-    bool close()
-    {
-        m_open.pop_back();
-        return true;
-    }
-
-    // Containers still open, innermost last. A pointer stays valid because
-    // nothing is added to a container while one of its children is open.
-    std::vector<json*> m_open;
-    std::string m_key;
-};
-
 // The parsed plaintext, or nothing with the reason written to the console.
 std::optional<json> parsePlainText(const ServiceKeyFile::Bytes& plainText)
 {
-    BoundedBuilder builder;
-    bool parsed = false;
-    try {
-        parsed = json::sax_parse(plainText.begin(), plainText.end(), &builder);
-    } catch (const std::exception&) {
-        // Only running out of memory is left to throw here.
-        builder.failure = "the key file's text could not be parsed";
-    }
-    if (!parsed) {
-        if (builder.failure.empty())
-            builder.failure = "the key file's text could not be parsed";
-        platform::Console::log(std::string(failedToLoad) + builder.failure);
+    auto document =
+        JsonReader::parse(std::string_view(reinterpret_cast<const char*>(plainText.data()), plainText.size()),
+                          ServiceKeyFile::maximumDepth);
+    if (!document) {
+        platform::Console::log(std::string(failedToLoad) + document.error());
         return std::nullopt;
     }
-    return std::move(builder.root);
+    return std::move(document).value();
 }
 
 } // namespace

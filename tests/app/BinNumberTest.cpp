@@ -92,7 +92,7 @@ const RejectedCase rejectedCases[] = {
     {"AboveInt64", R"({"api-error": 9223372036854775808})", "\"api-error\""},
     {"AboveInt64WithExponent", R"({"api-error": 1e19})", "\"api-error\""},
     {"BelowInt64", R"({"api-error": -9223372036854775809})", "\"api-error\""},
-    {"NumberBeyondDoubleRange", R"({"api-error": 1e400})", "1e400"},
+    {"NumberBeyondDoubleRange", R"({"api-error": 1e400})", "a number out of range at byte "},
     {"StringForInteger", R"({"api-error": "2"})", "\"api-error\""},
     {"BooleanForInteger", R"({"api-error": true})", "\"api-error\""},
     {"NumberForString", R"({"card-number": 4111})", "\"card-number\""},
