@@ -8,6 +8,8 @@
 
 #include <QShortcut>
 
+#include <vector>
+
 Keypad::Keypad(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::Keypad>())
 {
     m_ui->setupUi(this);
