@@ -16,6 +16,8 @@ public:
     static AssetCatalog& shared();
 
     std::optional<QColor> colorNamed(const QString& name) const;
+    // Every named colour, for the forms' colour names (StyleSheetColors).
+    const std::map<QString, QColor>& colors() const { return m_colors; }
     // An empty icon when there is no image of that name.
     QIcon imageNamed(const QString& name) const;
 

@@ -3,6 +3,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Console.h"
 #include "platform/qt/AssetCatalog.h"
+#include "platform/qt/StyleSheetColors.h"
 #include "platform/qt/navigation/NavigationController.h"
 #include "platform/qt/navigation/ViewController.h"
 #include "platform/qt/table/TableView.h"
@@ -13,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaProperty>
+
+#include <optional>
 
 namespace platform {
 
@@ -35,11 +38,17 @@ void log(const QString& line)
     Console::log(line.toStdString());
 }
 
-// A setting's JSON value as the property's own type.
-QVariant settingValue(const QMetaProperty& property, const QJsonValue& value)
+// A setting's JSON value as the property's own type; colours and images are
+// named in the asset catalogue. Nothing when the catalogue lacks the colour.
+std::optional<QVariant> settingValue(const QMetaProperty& property, const QJsonValue& value)
 {
-    if (property.metaType().id() == QMetaType::QColor)
-        return QColor::fromString(value.toString());
+    if (property.metaType().id() == QMetaType::QColor) {
+        const auto& colors = AssetCatalog::shared().colors();
+        const auto it = colors.find(value.toString());
+        if (it == colors.end())
+            return std::nullopt;
+        return QVariant(it->second);
+    }
     if (property.metaType().id() == QMetaType::QIcon)
         return AssetCatalog::shared().imageNamed(value.toString());
     return value.toVariant();
@@ -56,8 +65,13 @@ void applySettings(QObject& target, const QJsonObject& settings, const QString& 
             continue;
         }
         const QMetaProperty property = target.metaObject()->property(index);
-        QVariant v = settingValue(property, it.value());
-        if (!property.write(&target, v))
+        const std::optional<QVariant> v = settingValue(property, it.value());
+        if (!v) {
+            log(QStringLiteral("Interface file: scene %1 names no colour of the asset catalogue in %2 of %3")
+                    .arg(scene, it.key(), target.objectName()));
+            continue;
+        }
+        if (!property.write(&target, *v))
             log(QStringLiteral("Interface file: setting %1 on %2 could not be written")
                     .arg(it.key(), target.objectName()));
     }
@@ -161,6 +175,8 @@ void Storyboard::configureLoadedView(ViewController& controller)
             table->registerCellPrototype(p.key(), *cls);
         }
     }
+    // The forms name their colours; the catalogue's colours take their place.
+    StyleSheetColors::resolve(controller);
     // Settings written by name, after creation, as the interface file does.
     const QJsonObject settings = scene.value("settings").toObject();
     for (auto it = settings.begin(); it != settings.end(); ++it) {
