@@ -1,51 +1,23 @@
 #pragma once
 
-#include <array>
+#include "ui/KeypadKeys.h"
+
+#include <optional>
 #include <string_view>
 
-// Which key of the converters' sixteen-key keypad a sender is, by its outlet
-// name. The screens compare a sender with their outlets in this order; the
-// first match decides. This is the one place that maps outlets to keys.
+// What the converters make of the shared keypad's keys. The keys, their
+// outlets and the texts the digit keys type are the shared key table's
+// (ui/KeypadKeys.h); the converters give the four menu keys their meaning.
 class ConverterKeys {
 public:
-    // The four keys that send the menu action.
+    // The four keys that send the menu action, as the converters use them.
     enum class MenuKey { backspace, plusMinus, swap, clear, unknown };
 
-    struct EntryKey {
-        std::string_view outlet;
-        std::string_view text;
-    };
+    // The menu key a pressed key is; a digit key or no key at all is unknown.
+    static MenuKey menuKeyFor(std::optional<KeypadKey> key);
 
-    struct Menu {
-        std::string_view outlet;
-        MenuKey key;
-    };
-
-    static constexpr std::array<EntryKey, 12> entryKeys{{
-        {"btnDotCalc", "."},
-        {"btnZeroCalc", "0"},
-        {"btnExtraZeroCalc", "00"},
-        {"btnOneCalc", "1"},
-        {"btnTwoCalc", "2"},
-        {"btnThreeCalc", "3"},
-        {"btnFourCalc", "4"},
-        {"btnFiveCalc", "5"},
-        {"btnSixCalc", "6"},
-        {"btnSevenCalc", "7"},
-        {"btnEightCalc", "8"},
-        {"btnNineCalc", "9"},
-    }};
-
-    static constexpr std::array<Menu, 4> menuKeys{{
-        {"btnBackspace", MenuKey::backspace},
-        {"btnPlusMinus", MenuKey::plusMinus},
-        {"btnSwap", MenuKey::swap},
-        {"btnClear", MenuKey::clear},
-    }};
-
-    // A sender that is no entry key types "0".
-    static constexpr std::string_view unknownEntryText = "0";
-
+    // By outlet name: the text an entry key types (a sender that is no digit
+    // key types "0"), and the menu key an outlet is.
     static std::string_view entryTextForOutlet(std::string_view outlet);
     static MenuKey menuKeyForOutlet(std::string_view outlet);
 };

@@ -1,7 +1,6 @@
 #include "converters/UnitCell.h"
 
-#include "platform/qt/AssetCatalog.h"
-#include "platform/qt/views/Layer.h"
+#include "platform/qt/StyleSheetColors.h"
 #include "ui_UnitCell.h"
 
 UnitCell::UnitCell(QWidget* parent)
@@ -10,11 +9,7 @@ UnitCell::UnitCell(QWidget* parent)
     m_ui->setupUi(contentView());
     lblName = m_ui->lblName;
     lblSymbol = m_ui->lblSymbol;
-    auto& assets = platform::AssetCatalog::shared();
-    if (auto color = assets.colorNamed(QStringLiteral("textColorHome")))
-        platform::Layer::setForegroundColor(lblName, *color);
-    if (auto color = assets.colorNamed(QStringLiteral("secondaryTextColor")))
-        platform::Layer::setForegroundColor(lblSymbol, *color);
+    platform::StyleSheetColors::resolve(*contentView());
     for (QLabel* outlet : {lblName.data(), lblSymbol.data()})
         outlet->setAccessibleDescription(outlet->objectName());
 }

@@ -1,8 +1,6 @@
 #include "converters/UnitListVC.h"
 
 #include "converters/UnitCell.h"
-#include "platform/qt/AssetCatalog.h"
-#include "platform/qt/views/Layer.h"
 #include "ui_UnitListVC.h"
 
 #include <QLabel>
@@ -45,17 +43,6 @@ void UnitListVC::loadView()
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &UnitListVC::dismissPicker);
     m_ui->viewHeader->installEventFilter(this);
-
-    auto& assets = platform::AssetCatalog::shared();
-    if (auto color = assets.colorNamed(QStringLiteral("textColorHome"))) {
-        platform::Layer::setForegroundColor(m_ui->lblTitle, *color);
-        platform::Layer::setForegroundColor(m_ui->btnCancel, *color);
-    }
-    if (auto color = assets.colorNamed(QStringLiteral("separatorColor"))) {
-        platform::Layer::setBackgroundColor(m_ui->viewGrabber, *color);
-        tblView->setSeparatorColor(*color);
-    }
-    platform::Layer::setCornerRadius(m_ui->viewGrabber, 2.5);
 }
 
 void UnitListVC::viewDidLoad()

@@ -15,6 +15,7 @@
 #include "cards/HomeViewController.h"
 #include "converters/CurrencyExchangeVC.h"
 #include "converters/UnitCell.h"
+#include "converters/UnitConverterVC.h"
 #include "converters/UnitListVC.h"
 #include "platform/qt/Storyboard.h"
 
@@ -31,6 +32,7 @@ void registerApplicationClasses()
                                         [] { return new DetailViewController; });
     Storyboard::registerControllerClass(QStringLiteral("HistoryViewController"),
                                         [] { return new HistoryViewController; });
+    Storyboard::registerControllerClass(QStringLiteral("UnitConverterVC"), [] { return new UnitConverterVC; });
     Storyboard::registerControllerClass(QStringLiteral("UnitListVC"), [] { return new UnitListVC; });
     Storyboard::registerCellClass(QStringLiteral("LaunchOptionsCell"), [] { return new LaunchOptionsCell; });
     Storyboard::registerCellClass(QStringLiteral("CardHeaderCell"), [] { return new CardHeaderCell; });

@@ -9,6 +9,7 @@
 #include "platform/qt/table/TableView.h"
 #include "platform/qt/table/TableViewCell.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QFile>
 #include <QJsonArray>
@@ -114,7 +115,7 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const QString& name)
         const QJsonObject s = v.toObject();
         board->m_segues.insert(s.value("id").toString(),
                                {s.value("source").toString(), s.value("destination").toString(),
-                                s.value("kind").toString(QStringLiteral("show"))});
+                                s.value("kind").toString(QStringLiteral("show")), s.value("trigger").toString()});
     }
     return board;
 }
@@ -187,6 +188,23 @@ void Storyboard::configureLoadedView(ViewController& controller)
         else
             log(QStringLiteral("Interface file: scene %1 has no outlet %2")
                     .arg(controller.sceneIdentifier(), it.key()));
+    }
+    // Segues that a control of this scene starts: its press performs them,
+    // with the control as the sender.
+    for (auto it = m_segues.cbegin(); it != m_segues.cend(); ++it) {
+        if (it->source != controller.sceneIdentifier() || it->trigger.isEmpty() ||
+            it->trigger == QLatin1String("manual"))
+            continue;
+        auto* control = controller.findChild<QAbstractButton*>(it->trigger);
+        if (!control) {
+            log(QStringLiteral("Interface file: scene %1 has no control %2 for segue %3")
+                    .arg(controller.sceneIdentifier(), it->trigger, it.key()));
+            continue;
+        }
+        ViewController* source = &controller;
+        const QString identifier = it.key();
+        QObject::connect(control, &QAbstractButton::clicked, source,
+                         [source, control, identifier] { source->performSegueWithIdentifier(identifier, control); });
     }
     // Outlets are known to assistive technology by their names.
     for (QWidget* w : controller.findChildren<QWidget*>()) {

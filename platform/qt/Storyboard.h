@@ -33,7 +33,8 @@ private:
 // An interface file: a folder <resources>/<name>/ whose manifest <name>.json
 // names the scenes (identifier, controller class, settings written by name
 // after the form is created, prototype cells per table), the initial scene and
-// the segues (identifier, source, destination, kind). The scenes' forms are
+// the segues (identifier, source, destination, kind, and the control that
+// triggers it, when a control does). The scenes' forms are
 // compiled into their controller classes; the manifest is data read at run time.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
@@ -68,6 +69,9 @@ private:
         QString source;
         QString destination;
         QString kind;
+        // The control of the source scene whose press performs the segue;
+        // "manual" (or nothing) when only the screen's code performs it.
+        QString trigger;
     };
     explicit Storyboard(QString name) : m_name(std::move(name)) {}
 

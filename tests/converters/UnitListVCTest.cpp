@@ -124,6 +124,7 @@ TEST_P(UnitListSearch, ShowsTheMatchingUnitsInTableOrder)
     search(c.search);
     EXPECT_EQ(shownNames(), c.expected);
     EXPECT_EQ(picker->isSearchTextEmpty(), c.search.isEmpty());
+    processEvents();
     screenshot(window.get(), QString::fromLatin1(c.name));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/qt/views/PickerView.h"
 
 #include "platform/qt/AssetCatalog.h"
+#include "platform/qt/views/Animation.h"
 #include "platform/qt/views/PickerViewDataSource.h"
 #include "platform/qt/views/PickerViewDelegate.h"
 #include "platform/qt/views/PickerViewRow.h"
@@ -226,12 +227,13 @@ void PickerView::turnTo(int component, int row, bool animated)
 {
     stopTurning(component);
     Component& c = m_components[static_cast<std::size_t>(component)];
-    if (!animated || !isVisible() || std::abs(c.offset - row) < 1e-6) {
+    const int duration = animated ? Animation::duration(kTurnMs) : 0;
+    if (duration == 0 || !isVisible() || std::abs(c.offset - row) < 1e-6) {
         setOffset(component, row);
         return;
     }
     auto* animation = new QVariantAnimation(this);
-    animation->setDuration(kTurnMs);
+    animation->setDuration(duration);
     animation->setEasingCurve(QEasingCurve::OutCubic);
     animation->setStartValue(c.offset);
     animation->setEndValue(static_cast<double>(row));

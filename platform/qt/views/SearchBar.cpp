@@ -30,7 +30,8 @@ SearchBar::SearchBar(QWidget* parent) : QWidget(parent), m_field(new QLineEdit(t
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setClearButtonEnabled(true);
     m_field->setMinimumHeight(38);
-    m_field->addAction(AssetCatalog::shared().imageNamed(QStringLiteral("searchIcon")), QLineEdit::LeadingPosition);
+    m_field->addAction(AssetCatalog::shared().imageNamed(QStringLiteral("searchFieldIcon")),
+                       QLineEdit::LeadingPosition);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: none; border-radius: 10px;"
                                           " padding: 0 6px; font-size: 17px; }")
                                .arg(rgba(SystemColor::gray(), 0.14f)));
