@@ -40,6 +40,19 @@ inline QColor lightGray()
 {
     return QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3);
 }
+// A layer's border and shadow colour until one is set.
+inline QColor black()
+{
+    return QColor(0, 0, 0);
+}
+inline QColor white()
+{
+    return QColor(255, 255, 255);
+}
+inline QColor red()
+{
+    return QColor(255, 0, 0);
+}
 } // namespace SystemColor
 
 } // namespace platform
