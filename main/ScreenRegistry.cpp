@@ -13,7 +13,9 @@
 #include "cards/HistoryCardViewCell.h"
 #include "cards/HistoryViewController.h"
 #include "cards/HomeViewController.h"
+#include "converters/CurrencyCell.h"
 #include "converters/CurrencyExchangeVC.h"
+#include "converters/CurrencyListVC.h"
 #include "converters/UnitCell.h"
 #include "converters/UnitConverterVC.h"
 #include "converters/UnitListVC.h"
@@ -26,6 +28,7 @@ void registerApplicationClasses()
     Storyboard::registerControllerClass(QStringLiteral("LaunchVC"), [] { return new LaunchVC; });
     Storyboard::registerControllerClass(QStringLiteral("HomeViewController"), [] { return new HomeViewController; });
     Storyboard::registerControllerClass(QStringLiteral("CurrencyExchangeVC"), [] { return new CurrencyExchangeVC; });
+    Storyboard::registerControllerClass(QStringLiteral("CurrencyListVC"), [] { return new CurrencyListVC; });
     Storyboard::registerControllerClass(QStringLiteral("SettingsVC"), [] { return new SettingsVC; });
     Storyboard::registerControllerClass(QStringLiteral("HelpViewController"), [] { return new HelpViewController; });
     Storyboard::registerControllerClass(QStringLiteral("DetailViewController"),
@@ -40,4 +43,5 @@ void registerApplicationClasses()
     Storyboard::registerCellClass(QStringLiteral("CardDetailCell"), [] { return new CardDetailCell; });
     Storyboard::registerCellClass(QStringLiteral("HistoryCardViewCell"), [] { return new HistoryCardViewCell; });
     Storyboard::registerCellClass(QStringLiteral("UnitCell"), [] { return new UnitCell; });
+    Storyboard::registerCellClass(QStringLiteral("CurrencyCell"), [] { return new CurrencyCell; });
 }

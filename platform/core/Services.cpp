@@ -5,6 +5,10 @@
 #include "platform/core/ManualMainQueue.h"
 #include "platform/core/ReviewPrompt.h"
 #include "platform/core/SystemClock.h"
+#include "platform/core/UserDefaults.h"
+
+#include <map>
+#include <memory>
 
 namespace platform {
 
@@ -28,6 +32,8 @@ struct BuiltIn {
     SilentHaptics haptics;
     SilentReviewPrompt reviewPrompt;
     LocalAppServices appServices;
+    // One object per file, so that two callers never overwrite each other's values.
+    std::map<std::filesystem::path, std::unique_ptr<UserDefaults>> userDefaults;
 };
 
 BuiltIn& builtIn()
@@ -48,6 +54,17 @@ Services::Services()
     : m_clock(&builtIn().clock), m_mainQueue(&builtIn().mainQueue), m_haptics(&builtIn().haptics),
       m_reviewPrompt(&builtIn().reviewPrompt), m_appServices(&builtIn().appServices)
 {
+}
+
+UserDefaults& Services::userDefaults() const
+{
+    if (m_userDefaults)
+        return *m_userDefaults;
+    const std::filesystem::path file = UserDefaults::standardFilePath();
+    auto& opened = builtIn().userDefaults[file];
+    if (!opened)
+        opened = std::make_unique<UserDefaults>(file);
+    return *opened;
 }
 
 Services& Services::current()

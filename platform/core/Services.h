@@ -9,11 +9,12 @@ class Clock;
 class Haptics;
 class MainQueue;
 class ReviewPrompt;
+class UserDefaults;
 
 // The one way screens and logic reach the platform's services: the clock, the
-// main queue, haptics, the review prompt and the app services (configuration,
-// analytics, advertising), plus where user data lives and whether animations
-// run. The application installs its services once at start; a test fixture
+// main queue, haptics, the review prompt, the user defaults and the app
+// services (configuration, analytics, advertising), plus where user data lives
+// and whether animations run. The application installs its services once at start; a test fixture
 // installs its own (manual clock, recorders, a private data folder, animations
 // off) and puts the previous ones back when it ends.
 //
@@ -21,7 +22,7 @@ class ReviewPrompt;
 // outlive every Services object that names it. A new Services object names the
 // built-in stand-ins: the system clock, a main queue that nothing drains,
 // silent haptics and review prompt, the local app services, the data folder
-// from the environment, and animations on.
+// from the environment, the user defaults file in it, and animations on.
 class Services {
 public:
     Services();
@@ -41,8 +42,14 @@ public:
     AppServices& appServices() const { return *m_appServices; }
     void setAppServices(AppServices& services) { m_appServices = &services; }
 
-    // Services still to come (the HTTP client, the user defaults) are added
-    // here in the same way: an accessor, a setter and a built-in stand-in.
+    // The user defaults. Unless set, the standard file in the user's data
+    // folder as the current services name it (UserDefaults::standardFilePath),
+    // read once and then shared by every caller of that file.
+    UserDefaults& userDefaults() const;
+    void setUserDefaults(UserDefaults& defaults) { m_userDefaults = &defaults; }
+
+    // Services still to come (the HTTP client) are added here in the same
+    // way: an accessor, a setter and a built-in stand-in.
 
     // The user's data folder; empty means: as the environment says (see userDataFolder()).
     const std::filesystem::path& dataFolder() const { return m_dataFolder; }
@@ -65,6 +72,7 @@ private:
     Haptics* m_haptics;
     ReviewPrompt* m_reviewPrompt;
     AppServices* m_appServices;
+    UserDefaults* m_userDefaults = nullptr;
     std::filesystem::path m_dataFolder;
     bool m_animationsEnabled = true;
 };

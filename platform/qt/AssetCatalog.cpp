@@ -46,16 +46,18 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return scaledPixmap(size, mode, state, qApp ? qApp->devicePixelRatio() : 1.0);
+        return scaledPixmap(size, mode, state, 1.0);
     }
 
+    // `size` is in device pixels already: QIcon multiplies the size it is
+    // asked for by the scale before it calls here.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
         const QString key =
             QStringLiteral("%1x%2@%3/%4").arg(size.width()).arg(size.height()).arg(scale).arg(int(mode));
         if (auto it = m_cache.constFind(key); it != m_cache.cend())
             return *it;
-        QPixmap pm(size * scale);
+        QPixmap pm(size);
         pm.fill(Qt::transparent);
         {
             QPainter p(&pm);
@@ -87,6 +89,7 @@ AssetCatalog& AssetCatalog::shared()
 
 AssetCatalog::AssetCatalog()
 {
+    loadFlags();
     QFile file(assetPath("Colors.json"));
     if (!file.open(QIODevice::ReadOnly)) {
         Console::log("Asset catalogue: no colour table at " + file.fileName().toStdString());
@@ -98,6 +101,21 @@ AssetCatalog::AssetCatalog()
         QColor c = QColor::fromString(it.value().toString());
         if (c.isValid())
             m_colors[it.key()] = c;
+    }
+}
+
+void AssetCatalog::loadFlags()
+{
+    QFile file(assetPath("Flags.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+    const QString folder = table.value("folder").toString();
+    const QJsonObject images = table.value("images").toObject();
+    for (auto it = images.begin(); it != images.end(); ++it) {
+        const QString fileName = it.value().toString();
+        if (safeName(it.key()) && safeName(fileName))
+            m_flags[it.key()] = folder + '/' + fileName;
     }
 }
 
@@ -117,6 +135,8 @@ QIcon AssetCatalog::imageNamed(const QString& name) const
         return QIcon(new VectorIconEngine(svg));
     if (const QString png = assetPath("Images/" + name + ".png"); QFile::exists(png))
         return QIcon(png);
+    if (auto flag = m_flags.find(name); flag != m_flags.end() && QFile::exists(flag->second))
+        return QIcon(new VectorIconEngine(flag->second));
     return {};
 }
 

@@ -10,7 +10,9 @@
 namespace platform {
 
 // The asset catalogue: named colours (Assets/Colors.json) and images by name
-// (Assets/Images/<name>.svg or .png) in the application's resource folder.
+// (Assets/Images/<name>.svg or .png) in the application's resource folder. The
+// currencies' flags are images of the catalogue too: Assets/Flags.json maps
+// each flag's name to an SVG file of a flag folder installed on the system.
 class AssetCatalog {
 public:
     static AssetCatalog& shared();
@@ -23,7 +25,10 @@ public:
 
 private:
     AssetCatalog();
+    void loadFlags();
     std::map<QString, QColor> m_colors;
+    // Flag names to their SVG files.
+    std::map<QString, QString> m_flags;
 };
 
 // The platform's fixed system colours.

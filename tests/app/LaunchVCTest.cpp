@@ -1,8 +1,11 @@
 #include "app/LaunchVC.h"
 #include "app/LaunchOptionsCell.h"
 #include "app/SharedColors.h"
+#include "converters/LatestCurrency.h"
+#include "converters/RatesCache.h"
 #include "main/ScreenRegistry.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Services.h"
 #include "platform/qt/AssetCatalog.h"
 #include "platform/qt/Storyboard.h"
 #include "platform/qt/navigation/NavigationController.h"
@@ -26,9 +29,17 @@ protected:
         UiTest::TearDown();
     }
 
-    // Opens the interface file's first scene in a window, as the application does.
+    // Opens the interface file's first scene in a window, as the application
+    // does. The currency converter finds fresh rates in the cache, so opening
+    // it sends no request.
     void launch()
     {
+        LatestCurrency reply;
+        reply.baseCode = "USD";
+        reply.conversionRates = {{"USD", 1.0}, {"EUR", 0.9}};
+        RatesCache cache(platform::Services::current().userDefaults());
+        cache.saveRatesCache(reply);
+        cache.setLastRatesDate(services().clock().now());
         board = platform::Storyboard::storyboardWithName("Main");
         ASSERT_NE(board, nullptr);
         window = std::make_unique<platform::PhoneWindow>();
