@@ -1,3 +1,4 @@
+#include "converters/CurrencyExchangeModel.h"
 #include "converters/CurrencySearch.h"
 #include "converters/LatestCurrency.h"
 #include "converters/RatesService.h"
@@ -11,8 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unicode/numberformatter.h>
 
 namespace {
 
@@ -71,35 +70,48 @@ const CachedDefaults& cachedDefaults()
     return defaults;
 }
 
-std::string formatAmount(double value)
+// What opening the converter with a cached reply costs from its view's
+// loading to its first result, with no network wait: read the defaults file,
+// decode the cached reply, apply the load rule, and convert with the screen's
+// own model (amount read and regrouped, result formatted, banner written).
+// The target is one frame at 120 Hz: 8 ms.
+void openConverter(const CachedDefaults& cache, const std::string& locale)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const auto formatter = icu::number::NumberFormatter::withLocale(icu::Locale("en_US"))
-                               .precision(icu::number::Precision::maxFraction(3))
-                               .roundingMode(UNUM_ROUND_HALFEVEN);
-    std::string out;
-    formatter.formatDouble(value, status).toString(status).toUTF8String(out);
-    return out;
+    platform::UserDefaults defaults(cache.file());
+    RatesService service(defaults, cache.clock(), "https://v6.exchangerate-api.com", "000000000000000000000000");
+    RatesService::LoadPlan plan = service.loadCachedRates();
+    CurrencyExchangeModel model([&locale] { return locale; });
+    model.setCurrencyRates(std::move(plan.cachedRates));
+    model.convertCurrency();
+    model.appendKeypadDigit("1");
+    benchmark::DoNotOptimize(model.texts().lblBannerExchange);
+    benchmark::DoNotOptimize(plan.fetch);
 }
 
-// What opening the converter costs before its first result shows: read the
-// defaults file, decode the cached reply, apply the load rule, convert one
-// amount and format it.
 void BM_OpenConverterFromCache(benchmark::State& state)
 {
     const auto& cache = cachedDefaults();
-    for (auto _ : state) {
-        platform::UserDefaults defaults(cache.file());
-        RatesService service(defaults, cache.clock(), "https://v6.exchangerate-api.com", "000000000000000000000000");
-        const auto plan = service.loadCachedRates();
-        const auto& rates = *plan.cachedRates;
-        const double cross = (1 / rates.at("USD")) * rates.at("EUR");
-        auto text = formatAmount(cross * 1234.5);
-        benchmark::DoNotOptimize(text);
-        benchmark::DoNotOptimize(plan.fetch);
-    }
+    platform::Console::setSink([](const std::string&) {});
+    for (auto _ : state)
+        openConverter(cache, "en_US");
+    platform::Console::setSink({});
 }
 BENCHMARK(BM_OpenConverterFromCache)->Unit(benchmark::kMicrosecond);
+
+// The same with number formatters built afresh each time, as on the first
+// opening after start: the locale alternates, so nothing kept serves.
+void BM_OpenConverterFromCacheFirstTime(benchmark::State& state)
+{
+    const auto& cache = cachedDefaults();
+    platform::Console::setSink([](const std::string&) {});
+    bool british = false;
+    for (auto _ : state) {
+        openConverter(cache, british ? "en_GB" : "en_US");
+        british = !british;
+    }
+    platform::Console::setSink({});
+}
+BENCHMARK(BM_OpenConverterFromCacheFirstTime)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadDefaults(benchmark::State& state)
 {

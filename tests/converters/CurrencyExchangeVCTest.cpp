@@ -315,6 +315,13 @@ TEST_F(CurrencyExchangeVCTest, PickingShowsTheLabelAtOnceAndTheSymbolAndResultOn
     picker->btnCancelAction(nullptr);
     ASSERT_TRUE(waitFor([&] { return !screen->presentedViewController(); }));
     screenshot(window.get(), "picked");
+
+    // A long name wraps inside its pill; no entry changes nothing.
+    screen->applyResultCurrency(CurrencyTable::entries()[16]);
+    screen->applyResultCurrency(std::nullopt);
+    processEvents();
+    EXPECT_EQ(screen->lblResultCurrency->text(), "CZK - Czech Republic Koruna");
+    screenshot(window.get(), "long_name");
 }
 
 TEST_F(CurrencyExchangeVCTest, SwapKeepsTheAmountAndConvertsTheOtherWay)

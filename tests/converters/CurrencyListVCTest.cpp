@@ -179,8 +179,11 @@ TEST_F(CurrencyListVCTest, NoMatchLeavesAnEmptyListThatCancelCloses)
     search("xyz");
     EXPECT_TRUE(shownCodes().empty());
     screenshot(window.get(), "no_match");
-    tapRow(0);
+    // A tap where the first row would be chooses nothing.
+    QTest::mouseClick(picker->tblView->viewport(), Qt::LeftButton, {}, QPoint(100, 30));
     EXPECT_TRUE(chosen.empty());
+    QTest::mouseClick(picker->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    EXPECT_TRUE(sheetClosed());
 }
 
 TEST_F(CurrencyListVCTest, TheRowsShowNameCodeAndTheFlagOfTheirIcon)

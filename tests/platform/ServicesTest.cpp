@@ -5,6 +5,7 @@
 #include "platform/core/MainQueue.h"
 #include "platform/core/ReviewPrompt.h"
 #include "platform/core/SystemClock.h"
+#include "platform/core/UserDefaults.h"
 #include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,42 @@ TEST(ServicesTest, AnUnwritableEventsFileLosesTheEventQuietly)
     fs::create_directories(folder / platform::LocalAppServices::eventsFileName());
     platform::LocalAppServices local;
     EXPECT_NO_THROW(local.logEvent("app_open", {}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServicesUserDefaults, TheStandardFileOfTheDataFolderOneObjectPerFile)
+{
+    testsupport::TestServices services;
+    const fs::path first = scratchFolder("ServicesUserDefaults.first");
+    const fs::path second = scratchFolder("ServicesUserDefaults.second");
+    services.services().setDataFolder(first);
+    platform::UserDefaults& defaults = platform::Services::current().userDefaults();
+    EXPECT_EQ(defaults.filePath(), first / "UserDefaults.plist");
+    EXPECT_EQ(&platform::Services::current().userDefaults(), &defaults) << "every caller shares one object";
+    ASSERT_TRUE(defaults.setDouble("lastDate", 12.5));
+
+    // Another data folder is another file; coming back finds the same values.
+    services.services().setDataFolder(second);
+    platform::UserDefaults& other = platform::Services::current().userDefaults();
+    EXPECT_NE(&other, &defaults);
+    EXPECT_FALSE(other.contains("lastDate"));
+    services.services().setDataFolder(first);
+    EXPECT_EQ(platform::Services::current().userDefaults().realForKey("lastDate"), 12.5);
+    EXPECT_EQ(platform::UserDefaults(first / "UserDefaults.plist").realForKey("lastDate"), 12.5)
+        << "written through to the file";
+}
+
+TEST(ServicesUserDefaults, SetDefaultsReplaceTheStandardFile)
+{
+    testsupport::TestServices services;
+    const fs::path folder = scratchFolder("ServicesUserDefaults.set");
+    fs::create_directories(folder);
+    platform::UserDefaults own(folder / "Own.plist");
+    services.services().setUserDefaults(own);
+    EXPECT_EQ(&platform::Services::current().userDefaults(), &own);
 }
 
 } // namespace
