@@ -1,9 +1,9 @@
 #include "app/SettingsVC.h"
 
+#include "app/AlertForm.h"
 #include "app/DeleteAllRezOdevis.h"
 #include "app/HelpViewController.h"
 #include "app/SharedColors.h"
-#include "cards/ScreenOperations.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Console.h"
 #include "platform/core/ReviewPrompt.h"
@@ -84,6 +84,8 @@ void SettingsVC::viewDidLoad()
         // An empty image: no hairline under the bar.
         nav->navigationBar()->setShadowImage(QImage());
     }
+    // The bar's back control leaves as this screen's own does, hiding the bar.
+    setNavigationBackAction([this] { btnBackAction(nullptr); });
 }
 
 void SettingsVC::btnBackAction(QObject* /*sender*/)
@@ -188,5 +190,5 @@ void SettingsVC::mailComposeControllerDidFinishWithResult(platform::MailComposeV
 
 void SettingsVC::showMessage(const SettingsModel::Message& message)
 {
-    ScreenOperations::showAlert(*this, text(message.title), text(message.message), text(message.actionTitle));
+    AlertForm::showAlert(*this, text(message.title), text(message.message), text(message.actionTitle));
 }

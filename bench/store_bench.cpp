@@ -142,6 +142,7 @@ void BM_InsertAndSaveOnce_10000(benchmark::State& state)
 BENCHMARK(BM_InsertAndSaveOnce_10000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Each iteration lets go of the records, so every fetch builds them anew.
+// As faults (the default, as the history lists them): keys only.
 void BM_ContextFetchAll(benchmark::State& state)
 {
     auto container = openStore(filledStore(static_cast<int>(state.range(0))));
@@ -154,6 +155,40 @@ void BM_ContextFetchAll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ContextFetchAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Every value read at once, as clearing the whole history asks.
+void BM_ContextFetchAllWithFaultsOff(benchmark::State& state)
+{
+    auto container = openStore(filledStore(static_cast<int>(state.range(0))));
+    auto& context = container->viewContext();
+    platform::FetchRequest request = RezOdevi::fetchRequest();
+    request.setReturnsObjectsAsFaults(false);
+    for (auto _ : state) {
+        auto records = context.fetch<RezOdevi>(request);
+        if (!records || records.value().size() != static_cast<std::size_t>(state.range(0)))
+            state.SkipWithError("fetch failed");
+        benchmark::DoNotOptimize(records);
+    }
+}
+BENCHMARK(BM_ContextFetchAllWithFaultsOff)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Faults fetched, then every record's card number read, top to bottom: the
+// cost of firing them in batches.
+void BM_ContextFetchAllThenReadEach(benchmark::State& state)
+{
+    auto container = openStore(filledStore(static_cast<int>(state.range(0))));
+    auto& context = container->viewContext();
+    for (auto _ : state) {
+        auto records = context.fetch<RezOdevi>(RezOdevi::fetchRequest());
+        if (!records || records.value().size() != static_cast<std::size_t>(state.range(0)))
+            state.SkipWithError("fetch failed");
+        std::size_t digits = 0;
+        for (const auto& record : records.value())
+            digits += record->cardnumber().value_or(std::string()).size();
+        benchmark::DoNotOptimize(digits);
+    }
+}
+BENCHMARK(BM_ContextFetchAllThenReadEach)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same rows read by hand into strings: the floor the context is measured against.
 void BM_BareSqliteFetchAll(benchmark::State& state)

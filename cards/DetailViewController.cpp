@@ -64,6 +64,8 @@ void DetailViewController::viewDidLoad()
         // An empty image: no hairline under the bar.
         nav->navigationBar()->setShadowImage(QImage());
     }
+    // The bar's back control leaves as this screen's own does, hiding the bar.
+    setNavigationBackAction([this] { btnBackAction(nullptr); });
     setupRows();
 }
 

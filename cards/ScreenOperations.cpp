@@ -2,11 +2,9 @@
 
 #include "app/RezOdevi.h"
 #include "app/SettingsVC.h"
-#include "app/SharedColors.h"
 #include "cards/DetailViewController.h"
 #include "platform/qt/Storyboard.h"
 #include "platform/qt/navigation/NavigationController.h"
-#include "platform/qt/overlays/AlertController.h"
 #include "platform/qt/overlays/ProgressHUD.h"
 
 namespace ScreenOperations {
@@ -61,16 +59,6 @@ void hideProgress(const QPointer<platform::ViewController>& screen)
 {
     if (screen)
         hideProgress(*screen);
-}
-
-void showAlert(platform::ViewController& screen, const QString& title, const QString& message,
-               const QString& actionTitle)
-{
-    auto* alert = new platform::AlertController(title, message, platform::AlertController::Style::Alert);
-    if (const auto& tint = SharedColors::textColorHome())
-        alert->setTintColor(*tint);
-    alert->addAction({actionTitle, platform::AlertAction::Style::Default, {}});
-    alert->present(&screen, true);
 }
 
 } // namespace ScreenOperations

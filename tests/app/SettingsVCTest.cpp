@@ -3,6 +3,7 @@
 #include "app/HelpViewController.h"
 #include "app/RezOdevi.h"
 #include "app/SharedColors.h"
+#include "cards/HistoryViewController.h"
 #include "cards/HomeViewController.h"
 #include "main/ScreenRegistry.h"
 #include "platform/core/Application.h"
@@ -262,6 +263,50 @@ TEST_P(SettingsVCClearTest, DeleteEmptiesTheStoreAndSaysSo)
 INSTANTIATE_TEST_SUITE_P(Histories, SettingsVCClearTest,
                          ::testing::Values(ClearCase{"empty", 0}, ClearCase{"full", 40}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The card screen's history key: the history's own stack, presented.
+HistoryViewController* openHistory(HomeViewController* home)
+{
+    QTest::mouseClick(home->btnPlusMinus, Qt::LeftButton);
+    auto* presented = qobject_cast<platform::NavigationController*>(home->presentedViewController());
+    EXPECT_NE(presented, nullptr);
+    if (!presented || !QTest::qWaitFor([&] { return presented->y() == 0; }, kPatience))
+        return nullptr;
+    return qobject_cast<HistoryViewController*>(presented->topViewController());
+}
+
+TEST_F(SettingsVCTest, AfterClearingTheHistoryScreenHasNoMoreRecords)
+{
+    storeLookups(3);
+    // Seen once before, so the store's context already holds the records.
+    HistoryViewController* history = openHistory(home);
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->arrData()->size(), 3u);
+    QPointer<HistoryViewController> closing = history;
+    QTest::mouseClick(history->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, kPatience));
+
+    openSettings();
+    press("btnClearHistory");
+    AlertController* sheet = shownAlert();
+    ASSERT_NE(sheet, nullptr);
+    tap(sheet, "Delete");
+    AlertController* message = shownAlert();
+    ASSERT_NE(message, nullptr);
+    tap(message, "Ok");
+    press("btnBack");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !nav->isTransitioning() && nav->topViewController() == home; }, kPatience));
+
+    history = openHistory(home);
+    ASSERT_NE(history, nullptr);
+    processEvents();
+    EXPECT_TRUE(history->arrData()->empty());
+    EXPECT_TRUE(history->tblHistory->isHidden());
+    EXPECT_TRUE(history->lblEmptyState->isVisible());
+    EXPECT_EQ(history->lblEmptyState->text(), "There are no more records.");
+    screenshot(window.get(), "history_after_clearing");
+}
 
 TEST_F(SettingsVCTest, AFailedClearShowsNothingAndKeepsTheStore)
 {

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <string>
 #include <vector>
@@ -323,6 +324,26 @@ TEST_F(HistoryViewControllerTest, ATapOpensTheSameRecordOnTheHistorysOwnStack)
     EXPECT_TRUE(historyNav->isNavigationBarHidden());
     EXPECT_EQ(history->arrData()->at(1), tapped);
     EXPECT_EQ(shownNumbers(history).front(), "1111 11");
+}
+
+TEST_F(HistoryViewControllerTest, TheBarsBackControlReturnsToTheListWithTheBarHidden)
+{
+    auto record = storeLookup("1111 11");
+    HistoryViewController* history = openHistory();
+    ASSERT_NE(history, nullptr);
+    ScreenOperations::showCardDetails(record, *history);
+    settle(historyNav);
+    ASSERT_NE(qobject_cast<DetailViewController*>(historyNav->topViewController()), nullptr);
+    ASSERT_FALSE(historyNav->isNavigationBarHidden());
+    QToolButton* back = historyNav->navigationBar()->backButton();
+    EXPECT_EQ(back->accessibleName(), "Back");
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    settle(historyNav);
+    EXPECT_EQ(historyNav->topViewController(), history);
+    EXPECT_TRUE(historyNav->isNavigationBarHidden()) << "as the result screen's own back control leaves it";
+    settleForScreenshot();
+    screenshot(window.get(), "back_by_bar");
 }
 
 TEST_F(HistoryViewControllerTest, CloseInDeleteModeDismissesAndTheNextOpeningStartsAfresh)

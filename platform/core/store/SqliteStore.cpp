@@ -372,11 +372,11 @@ void SqliteStore::configureJournal()
     execute("PRAGMA synchronous=FULL");
 }
 
-StoreResult<void> SqliteStore::fetch(const EntityDescription& entity, const Predicate* predicate,
+StoreResult<void> SqliteStore::fetch(const EntityDescription& entity, const Predicate* predicate, bool withValues,
                                      const RowVisitor& visit)
 {
     std::string sql = "SELECT Z_PK";
-    if (!entity.attributes().empty())
+    if (withValues && !entity.attributes().empty())
         sql += ", " + columnList(entity);
     sql += " FROM " + quoted(entity.name());
     const AttributeDescription* key = nullptr;
@@ -396,7 +396,41 @@ StoreResult<void> SqliteStore::fetch(const EntityDescription& entity, const Pred
     ResetOnExit reset(query);
     if (key && !predicate->value().isNull())
         query.bind(1, predicate->value(), key->attributeType());
-    const Row row(query, entity);
+    const Row row(query, entity, withValues);
+    int rc;
+    while ((rc = query.step()) == SQLITE_ROW)
+        if (!visit(row))
+            return {};
+    if (rc != SQLITE_DONE)
+        return error(StoreError::Code::StoreOperation, "The fetch failed.", rc);
+    return {};
+}
+
+StoreResult<void> SqliteStore::fetchValues(const EntityDescription& entity, const std::vector<std::int64_t>& keys,
+                                           const RowVisitor& visit)
+{
+    if (keys.size() > valuesBatchSize)
+        return StoreError(StoreError::Code::StoreOperation, "The fetch failed.",
+                          {{"reason", "too many keys in one read"}});
+    // One statement for every batch: the places no key fills hold NULL, which
+    // matches no key.
+    std::string sql = "SELECT Z_PK";
+    if (!entity.attributes().empty())
+        sql += ", " + columnList(entity);
+    sql += " FROM " + quoted(entity.name()) + " WHERE Z_PK IN (";
+    for (std::size_t i = 0; i < valuesBatchSize; ++i)
+        sql += (i ? ", ?" : "?") + std::to_string(i + 1);
+    sql += ")";
+
+    auto prepared = statement(sql);
+    if (!prepared)
+        return StoreError(StoreError::Code::StoreOperation, "The fetch failed.", prepared.error().userInfo());
+    SqliteStatement& query = *prepared.value();
+    ResetOnExit reset(query);
+    sqlite3_clear_bindings(query.handle());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        query.bindInt64(static_cast<int>(i) + 1, keys[i]);
+    const Row row(query, entity, true);
     int rc;
     while ((rc = query.step()) == SQLITE_ROW)
         if (!visit(row))
