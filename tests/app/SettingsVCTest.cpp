@@ -15,6 +15,7 @@
 #include "platform/qt/navigation/NavigationController.h"
 #include "platform/qt/navigation/PhoneWindow.h"
 #include "platform/qt/overlays/AlertController.h"
+#include "tests/support/RawStore.h"
 #include "tests/support/UiTest.h"
 
 #include <QLabel>
@@ -22,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -57,15 +57,7 @@ public:
 
 long long storedLookups(const std::filesystem::path& store)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(store.c_str(), &db);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM RezOdevi", -1, &statement, nullptr);
-    sqlite3_step(statement);
-    const long long n = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close_v2(db);
-    return n;
+    return testsupport::RawStore(store).count();
 }
 
 // The card screen in its navigation stack, as the start menu leaves it, with
@@ -311,16 +303,7 @@ TEST_F(SettingsVCTest, AfterClearingTheHistoryScreenHasNoMoreRecords)
 TEST_F(SettingsVCTest, AFailedClearShowsNothingAndKeepsTheStore)
 {
     storeLookups(2);
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(storePath().c_str(), &db);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TRIGGER refuse_delete BEFORE DELETE ON RezOdevi "
-                               "BEGIN SELECT RAISE(ABORT, 'deletion refused'); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close_v2(db);
-    }
+    ASSERT_TRUE(testsupport::RawStore(storePath()).refuseDeletes());
     openSettings();
     press("btnClearHistory");
     AlertController* sheet = shownAlert();
@@ -331,7 +314,7 @@ TEST_F(SettingsVCTest, AFailedClearShowsNothingAndKeepsTheStore)
     EXPECT_EQ(AlertController::current(window.get()), nullptr) << "no alert after a failure";
     ASSERT_EQ(console.lines().size(), 1u);
     EXPECT_EQ(console.lines()[0].rfind("delete fail-- ", 0), 0u) << console.lines()[0];
-    EXPECT_NE(console.lines()[0].find("deletion refused"), std::string::npos) << console.lines()[0];
+    EXPECT_NE(console.lines()[0].find("deletions refused"), std::string::npos) << console.lines()[0];
     EXPECT_EQ(storedLookups(storePath()), 2);
 }
 

@@ -281,7 +281,7 @@ TEST_F(HistoryViewControllerTest, AFailedSaveLeavesTheRowAndTheNextTryDeletesIt)
     HistoryViewController* history = openHistory();
     ASSERT_NE(history, nullptr);
     cardstest::RawStore raw(storePath());
-    raw.refuseDeletes();
+    ASSERT_TRUE(raw.refuseDeletes());
     platform::ConsoleCapture console;
 
     swipeDelete(history, 0);
@@ -293,7 +293,7 @@ TEST_F(HistoryViewControllerTest, AFailedSaveLeavesTheRowAndTheNextTryDeletesIt)
     EXPECT_EQ(platform::AlertController::current(window.get()), nullptr) << "no alert from this screen";
     screenshot(window.get(), "refused");
 
-    raw.allowDeletes();
+    ASSERT_TRUE(raw.allowDeletes());
     QTest::mouseClick(cellAt(history, 0)->swipeDeleteButton(), Qt::LeftButton);
     EXPECT_EQ(raw.count(), 1);
     EXPECT_EQ(shownNumbers(history), (std::vector<QString>{"2222 22"}));

@@ -4,6 +4,7 @@
 #include "platform/core/store/PersistentContainer.h"
 #include "platform/core/store/SetAsideNote.h"
 #include "platform/core/store/SqliteStore.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -42,21 +43,9 @@ std::shared_ptr<const ManagedObjectModel> sampleModel()
     return model.value();
 }
 
-// A folder of its own for each test, inside the data folder ctest gives us.
 std::filesystem::path freshFolder()
 {
-    const char* base = std::getenv("TARVOLEN_DATA_DIR");
-    std::filesystem::path root =
-        base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path() / "tarvolen-tests";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    auto folder = root / "ObjectStoreTest" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+    return testsupport::freshTestFolder("ObjectStoreTest");
 }
 
 std::string fileBytes(const std::filesystem::path& path)

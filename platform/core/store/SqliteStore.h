@@ -99,6 +99,8 @@ private:
     void configureJournal();
 
     StoreResult<SqliteStatement*> statement(const std::string& sql);
+    // Steps the query, handing each row to visit until it returns false.
+    StoreResult<void> visitRows(SqliteStatement& query, const Row& row, const RowVisitor& visit);
     int execute(const std::string& sql);
     void rollbackIfOpen();
 

@@ -51,7 +51,7 @@ void installAccessibility()
 } // namespace
 
 AlertController::AlertController(const QString& title, const QString& message, Style style)
-    : ModalOverlay(Level::Alert), m_title(title), m_message(message), m_style(style), m_tint(0, 122, 255)
+    : ModalOverlay(Level::Alert), m_title(title), m_message(message), m_style(style), m_tint(SystemColor::systemBlue())
 {
     installAccessibility();
     setObjectName(QStringLiteral("alert"));
