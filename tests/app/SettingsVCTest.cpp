@@ -137,6 +137,19 @@ protected:
         processEvents();
     }
 
+    // Clears the history from the open settings screen, confirming with
+    // "Delete", and answers the alert that follows.
+    AlertController* clearHistoryConfirmed()
+    {
+        press("btnClearHistory");
+        AlertController* sheet = shownAlert();
+        EXPECT_NE(sheet, nullptr);
+        if (!sheet)
+            return nullptr;
+        tap(sheet, "Delete");
+        return shownAlert();
+    }
+
     void storeLookups(int count)
     {
         auto& context = AppDelegate::shared()->persistentContainer().viewContext();
@@ -230,12 +243,7 @@ TEST_P(SettingsVCClearTest, DeleteEmptiesTheStoreAndSaysSo)
 {
     storeLookups(GetParam().stored);
     openSettings();
-    press("btnClearHistory");
-    AlertController* sheet = shownAlert();
-    ASSERT_NE(sheet, nullptr);
-    tap(sheet, "Delete");
-
-    AlertController* message = shownAlert();
+    AlertController* message = clearHistoryConfirmed();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->preferredStyle(), AlertController::Style::Alert);
     EXPECT_EQ(message->title(), "Message");
@@ -279,11 +287,7 @@ TEST_F(SettingsVCTest, AfterClearingTheHistoryScreenHasNoMoreRecords)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, kPatience));
 
     openSettings();
-    press("btnClearHistory");
-    AlertController* sheet = shownAlert();
-    ASSERT_NE(sheet, nullptr);
-    tap(sheet, "Delete");
-    AlertController* message = shownAlert();
+    AlertController* message = clearHistoryConfirmed();
     ASSERT_NE(message, nullptr);
     tap(message, "Ok");
     press("btnBack");

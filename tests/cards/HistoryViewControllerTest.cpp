@@ -42,6 +42,16 @@ protected:
         return history;
     }
 
+    // The record's result screen pushed on the history's own stack.
+    DetailViewController* openDetails(HistoryViewController* history, std::shared_ptr<RezOdevi> record)
+    {
+        ScreenOperations::showCardDetails(std::move(record), *history);
+        settle(historyNav);
+        auto* details = qobject_cast<DetailViewController*>(historyNav->topViewController());
+        EXPECT_NE(details, nullptr);
+        return details;
+    }
+
     QPushButton* closeButton(HistoryViewController* history) const
     {
         return history->findChild<QPushButton*>("btnClose");
@@ -331,9 +341,7 @@ TEST_F(HistoryViewControllerTest, TheBarsBackControlReturnsToTheListWithTheBarHi
     auto record = storeLookup("1111 11");
     HistoryViewController* history = openHistory();
     ASSERT_NE(history, nullptr);
-    ScreenOperations::showCardDetails(record, *history);
-    settle(historyNav);
-    ASSERT_NE(qobject_cast<DetailViewController*>(historyNav->topViewController()), nullptr);
+    ASSERT_NE(openDetails(history, record), nullptr);
     ASSERT_FALSE(historyNav->isNavigationBarHidden());
     QToolButton* back = historyNav->navigationBar()->backButton();
     EXPECT_EQ(back->accessibleName(), "Back");
@@ -371,10 +379,8 @@ TEST_F(HistoryViewControllerTest, CloseTakesAPushedResultScreenAlong)
     auto record = storeLookup("1111 11");
     HistoryViewController* history = openHistory();
     ASSERT_NE(history, nullptr);
-    ScreenOperations::showCardDetails(record, *history);
-    settle(historyNav);
-    QPointer<platform::ViewController> details = historyNav->topViewController();
-    ASSERT_NE(qobject_cast<DetailViewController*>(details.data()), nullptr);
+    QPointer<platform::ViewController> details = openDetails(history, record);
+    ASSERT_FALSE(details.isNull());
     QPointer<HistoryViewController> watched = history;
     history->btnCloseAction(nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !watched && !details; }, cardstest::kPatience));
