@@ -1,6 +1,7 @@
 #include "app/HelpViewController.h"
 
 #include "app/HelpPage.h"
+#include "app/ScreenStack.h"
 #include "app/SharedColors.h"
 #include "platform/core/Bundle.h"
 #include "platform/qt/DesktopUrlHandlers.h"
@@ -33,10 +34,7 @@ void HelpViewController::loadView()
 void HelpViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    if (auto* nav = navigationController()) {
-        nav->setNavigationBarHidden(false);
-        nav->navigationBar()->setShadowImage(QImage());
-    }
+    ScreenStack::showBar(*this);
     loadHelpPage();
 }
 

@@ -1,9 +1,10 @@
 #include "app/SettingsVC.h"
 
+#include "app/AlertForm.h"
 #include "app/DeleteAllRezOdevis.h"
 #include "app/HelpViewController.h"
+#include "app/ScreenStack.h"
 #include "app/SharedColors.h"
-#include "cards/ScreenOperations.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Console.h"
 #include "platform/core/ReviewPrompt.h"
@@ -79,19 +80,14 @@ void SettingsVC::applyStyle()
 void SettingsVC::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    if (auto* nav = navigationController()) {
-        nav->setNavigationBarHidden(false);
-        // An empty image: no hairline under the bar.
-        nav->navigationBar()->setShadowImage(QImage());
-    }
+    ScreenStack::showBar(*this);
+    // The bar's back control leaves as this screen's own does, hiding the bar.
+    setNavigationBackAction([this] { btnBackAction(nullptr); });
 }
 
 void SettingsVC::btnBackAction(QObject* /*sender*/)
 {
-    if (auto* nav = navigationController()) {
-        nav->popViewControllerAnimated(true);
-        nav->setNavigationBarHidden(true);
-    }
+    ScreenStack::popAndHideBar(*this);
 }
 
 void SettingsVC::btnAboutUs(QObject* /*sender*/)
@@ -117,22 +113,10 @@ void SettingsVC::btnRateUs(QObject* /*sender*/)
 
 void SettingsVC::showAboutUs()
 {
-    auto board = platform::Storyboard::storyboardWithName(QStringLiteral("Main"));
-    if (!board)
-        return;
-    platform::ViewController* created = board->instantiateViewControllerWithIdentifier(QStringLiteral("helpVC"));
-    auto* help = qobject_cast<HelpViewController*>(created);
-    if (!help) {
-        // An interface file that names another class for the scene shows nothing.
-        if (created)
-            created->deleteLater();
-        return;
-    }
-    help->setUrlHandlers(m_urlHandlers);
-    if (auto* nav = navigationController())
-        nav->pushViewController(help, true);
-    else
-        help->deleteLater();
+    auto* help = ScreenStack::instantiate<HelpViewController>(QStringLiteral("helpVC"));
+    if (help)
+        help->setUrlHandlers(m_urlHandlers);
+    ScreenStack::push(help, *this);
 }
 
 void SettingsVC::confirmClearHistory()
@@ -188,5 +172,5 @@ void SettingsVC::mailComposeControllerDidFinishWithResult(platform::MailComposeV
 
 void SettingsVC::showMessage(const SettingsModel::Message& message)
 {
-    ScreenOperations::showAlert(*this, text(message.title), text(message.message), text(message.actionTitle));
+    AlertForm::showAlert(*this, text(message.title), text(message.message), text(message.actionTitle));
 }

@@ -1,7 +1,7 @@
 #include "app/StoreSetAsideAlert.h"
 
+#include "app/AlertForm.h"
 #include "app/AppDelegate.h"
-#include "app/SharedColors.h"
 #include "platform/qt/navigation/PhoneWindow.h"
 #include "platform/qt/navigation/ViewController.h"
 #include "platform/qt/overlays/AlertController.h"
@@ -52,17 +52,14 @@ bool presentIfPending(AppDelegate& delegate, QWidget* host)
         return false;
     if (shownAlert() && shownAlert()->isPresented())
         return false;
-    auto* alert = new platform::AlertController(
+    auto* alert = AlertForm::tintedAlert(
         QStringLiteral("History set aside"),
         QStringLiteral("Your saved lookups could not be read, so a new, empty history has been started. "
                        "The old one is kept at:\n%1")
-            .arg(breakable(QString::fromStdString(setAside->string()))),
-        platform::AlertController::Style::Alert);
+            .arg(breakable(QString::fromStdString(setAside->string()))));
     // The delegate lives as long as the application, the window's alerts not.
     alert->addAction({QStringLiteral("Ok"), platform::AlertAction::Style::Default,
                       [&delegate] { delegate.acknowledgeStoreSetAsideNotice(); }});
-    if (const auto& tint = SharedColors::textColorHome())
-        alert->setTintColor(*tint);
     if (!alert->present(host, true))
         return false;
     shownAlert() = alert;

@@ -4,6 +4,7 @@
 // how many rows fit on the screen ("rowsOnScreen").
 #include "app/AppDelegate.h"
 #include "app/RezOdevi.h"
+#include "bench/BenchStore.h"
 #include "cards/HistoryViewController.h"
 #include "main/ScreenRegistry.h"
 #include "platform/core/Application.h"
@@ -30,57 +31,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path benchFolder()
-{
-    static const fs::path folder = [] {
-        auto path = fs::temp_directory_path() / ("tarvolen-history-bench-" + std::to_string(getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
 // A data folder whose store holds count lookups as successful replies fill
-// them, built once per run.
+// them, built once per run. The numbers take 6, 7 and 8 digits in turn.
 const fs::path& filledDataFolder(int count)
 {
     static std::map<int, fs::path> folders;
     auto& folder = folders[count];
     if (!folder.empty())
         return folder;
-    folder = benchFolder() / std::to_string(count);
+    folder = BenchStore::folder() / std::to_string(count);
     fs::create_directories(folder);
-    const auto model =
-        platform::ManagedObjectModel::loadFromFile(fs::path(TARVOLEN_BENCH_RESOURCE_DIR) / "Tarvolen.model.json");
-    if (!model) {
-        std::fprintf(stderr, "%s\n", model.error().description().c_str());
-        std::abort();
-    }
-    RezOdevi::registerClass();
-    platform::PersistentContainer container("Tarvolen", model.value());
-    container.setPersistentStoreDescription(platform::PersistentStoreDescription(folder / "Tarvolen.sqlite"));
-    container.loadPersistentStores({});
-    auto& context = container.viewContext();
-    for (int n = 0; n < count; ++n) {
-        auto record = context.insertNewObject<RezOdevi>().value();
+    auto container = BenchStore::open(folder / "Tarvolen.sqlite");
+    BenchStore::insertLookups(container->viewContext(), count, [](int n) {
         char number[32];
         std::snprintf(number, sizeof number, "4%03d %0*d", n / 10000 % 1000, 2 + n % 3, n % 100);
-        record->setCardnumber(number);
-        record->setCardbrand("VISA");
-        record->setCardcategory("CLASSIC");
-        record->setCardtype("DEBIT");
-        record->setCountry("UNITED STATES");
-        record->setCountrycode("US");
-        record->setCountrycode3("USA");
-        record->setCurrencycode("USD");
-        record->setIssuer("JPMORGAN CHASE BANK N.A.");
-        record->setIssuerphone("+1 800 935 9935");
-        record->setIssuerwebsite("https://www.chase.com");
-        record->setValid(true);
-    }
-    if (!context.save().ok())
-        std::abort();
+        return std::string(number);
+    });
     return folder;
 }
 
@@ -205,11 +171,5 @@ int main(int argc, char** argv)
         qputenv("TARVOLEN_RESOURCE_DIR", TARVOLEN_BENCH_RESOURCE_DIR);
     QApplication application(argc, argv);
     registerApplicationClasses();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::remove_all(benchFolder());
-    return 0;
+    return BenchStore::runBenchmarks(argc, argv);
 }

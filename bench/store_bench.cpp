@@ -1,4 +1,5 @@
 #include "app/RezOdevi.h"
+#include "bench/BenchStore.h"
 #include "platform/core/store/ManagedObjectModel.h"
 #include "platform/core/store/PersistentContainer.h"
 
@@ -18,45 +19,11 @@ namespace {
 
 using platform::PersistentContainer;
 
-std::filesystem::path benchFolder()
-{
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("tarvolen-store-bench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
-std::shared_ptr<const platform::ManagedObjectModel> model()
-{
-    static const auto loaded = platform::ManagedObjectModel::loadFromFile(
-        std::filesystem::path(TARVOLEN_BENCH_RESOURCE_DIR) / "Tarvolen.model.json");
-    if (!loaded) {
-        std::fprintf(stderr, "%s\n", loaded.error().description().c_str());
-        std::abort();
-    }
-    return loaded.value();
-}
-
-std::unique_ptr<PersistentContainer> openStore(const std::filesystem::path& path)
-{
-    RezOdevi::registerClass();
-    auto container = std::make_unique<PersistentContainer>("Tarvolen", model());
-    container->setPersistentStoreDescription(platform::PersistentStoreDescription(path));
-    container->loadPersistentStores({});
-    if (!container->isLoaded())
-        std::abort();
-    return container;
-}
-
 std::unique_ptr<PersistentContainer> freshStore(const std::string& name)
 {
-    const auto path = benchFolder() / (name + ".sqlite");
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(path.string() + suffix);
-    return openStore(path);
+    const auto path = BenchStore::folder() / (name + ".sqlite");
+    BenchStore::remove(path);
+    return BenchStore::open(path);
 }
 
 std::string cardNumber(int n)
@@ -142,18 +109,34 @@ void BM_InsertAndSaveOnce_10000(benchmark::State& state)
 BENCHMARK(BM_InsertAndSaveOnce_10000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Each iteration lets go of the records, so every fetch builds them anew.
-void BM_ContextFetchAll(benchmark::State& state)
+// "faults" (the default, as the history lists them) reads keys only;
+// "faultsOff" every value at once, as clearing the whole history asks;
+// "faultsThenReadEach" reads every record's card number top to bottom after
+// the fetch: the cost of firing the faults in batches.
+void BM_ContextFetchAll(benchmark::State& state, bool asFaults, bool readEach)
 {
-    auto container = openStore(filledStore(static_cast<int>(state.range(0))));
+    auto container = BenchStore::open(filledStore(static_cast<int>(state.range(0))));
     auto& context = container->viewContext();
+    platform::FetchRequest request = RezOdevi::fetchRequest();
+    request.setReturnsObjectsAsFaults(asFaults);
     for (auto _ : state) {
-        auto records = context.fetch<RezOdevi>(RezOdevi::fetchRequest());
+        auto records = context.fetch<RezOdevi>(request);
         if (!records || records.value().size() != static_cast<std::size_t>(state.range(0)))
             state.SkipWithError("fetch failed");
+        std::size_t digits = 0;
+        if (readEach && records)
+            for (const auto& record : records.value())
+                digits += record->cardnumber().value_or(std::string()).size();
         benchmark::DoNotOptimize(records);
+        benchmark::DoNotOptimize(digits);
     }
 }
-BENCHMARK(BM_ContextFetchAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContextFetchAll, faults, true, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContextFetchAll, faultsOff, false, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContextFetchAll, faultsThenReadEach, true, true)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // The same rows read by hand into strings: the floor the context is measured against.
 void BM_BareSqliteFetchAll(benchmark::State& state)
@@ -162,7 +145,7 @@ void BM_BareSqliteFetchAll(benchmark::State& state)
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::string sql = "SELECT Z_PK";
-    for (const auto& attribute : model()->entityNamed("RezOdevi")->attributes())
+    for (const auto& attribute : BenchStore::model()->entityNamed("RezOdevi")->attributes())
         sql += ", \"" + attribute.name() + "\"";
     sql += " FROM RezOdevi ORDER BY Z_PK";
     sqlite3_stmt* statement = nullptr;
@@ -191,7 +174,7 @@ BENCHMARK(BM_BareSqliteFetchAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMill
 
 void BM_FetchOneByCardNumber_100000(benchmark::State& state)
 {
-    auto container = openStore(filledStore(100000));
+    auto container = BenchStore::open(filledStore(100000));
     auto& context = container->viewContext();
     int n = 0;
     for (auto _ : state) {
@@ -211,11 +194,5 @@ BENCHMARK(BM_FetchOneByCardNumber_100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(benchFolder());
-    return 0;
+    return BenchStore::runBenchmarks(argc, argv);
 }

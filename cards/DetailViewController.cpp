@@ -1,6 +1,7 @@
 #include "cards/DetailViewController.h"
 
 #include "app/RezOdevi.h"
+#include "app/ScreenStack.h"
 #include "app/SharedColors.h"
 #include "cards/CardDetailCell.h"
 #include "cards/CardDetailValidCell.h"
@@ -59,20 +60,15 @@ void DetailViewController::applyStyle()
 void DetailViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    if (auto* nav = navigationController()) {
-        nav->setNavigationBarHidden(false);
-        // An empty image: no hairline under the bar.
-        nav->navigationBar()->setShadowImage(QImage());
-    }
+    ScreenStack::showBar(*this);
+    // The bar's back control leaves as this screen's own does, hiding the bar.
+    setNavigationBackAction([this] { btnBackAction(nullptr); });
     setupRows();
 }
 
 void DetailViewController::btnBackAction(QObject* /*sender*/)
 {
-    if (auto* nav = navigationController()) {
-        nav->popViewControllerAnimated(true);
-        nav->setNavigationBarHidden(true);
-    }
+    ScreenStack::popAndHideBar(*this);
 }
 
 void DetailViewController::setupRows()

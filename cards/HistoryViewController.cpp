@@ -123,10 +123,7 @@ void HistoryViewController::btnCloseAction(QObject* /*sender*/)
 {
     // The presented scene is the navigation stack this screen is the root of;
     // closing it takes every screen pushed on it along.
-    platform::ViewController* presented = this;
-    if (!presentingViewController() && navigationController())
-        presented = navigationController();
-    presented->dismissViewControllerAnimated(true);
+    dismissViewControllerAnimated(true);
 }
 
 void HistoryViewController::btnDeleteAction(QObject* /*sender*/)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AlertForm.h"
+
 #include <QPointer>
 
 #include <memory>
@@ -24,8 +26,8 @@ void hideProgress(platform::ViewController& screen);
 // The same for work queued for later: a screen that has gone meanwhile is
 // neither kept alive nor touched.
 void hideProgress(const QPointer<platform::ViewController>& screen);
-// The one-button alert of the system: title, message and one default action
-// that only closes it, tinted in the shared colour "textColorHome".
-void showAlert(platform::ViewController& screen, const QString& title, const QString& message,
-               const QString& actionTitle);
+// The one-button alert of the system, tinted in the shared colour
+// "textColorHome". It lives with the app's screens, which the settings screen
+// is one of, so that they need not link the card screens.
+using AlertForm::showAlert;
 } // namespace ScreenOperations

@@ -58,6 +58,73 @@ inline QColor red()
 {
     return QColor(255, 0, 0);
 }
+
+// The platform's own controls: the default tint, destructive actions and the
+// greys and veils of alerts, bars, overlays and tables. Only the platform
+// layer draws with these; the application's screens use the asset catalogue.
+inline QColor systemBlue()
+{
+    return QColor(0, 122, 255);
+}
+inline QColor systemRed()
+{
+    return QColor(255, 59, 48);
+}
+// Disabled control titles.
+inline QColor systemGray()
+{
+    return QColor(142, 142, 147);
+}
+// A selected table row.
+inline QColor systemGray4()
+{
+    return QColor(209, 209, 214);
+}
+// The ground of alert and action-sheet cards.
+inline QColor systemGray6()
+{
+    return QColor(242, 242, 242);
+}
+// Action-sheet titles and messages.
+inline QColor secondaryLabel()
+{
+    return QColor(138, 138, 142);
+}
+// Hairlines inside alert cards.
+inline QColor separator()
+{
+    return QColor(60, 60, 67, 70);
+}
+// Table row separators.
+inline QColor opaqueSeparator()
+{
+    return QColor(198, 198, 200);
+}
+// The hairline under a navigation bar.
+inline QColor barHairline()
+{
+    return QColor(0, 0, 0, 60);
+}
+// A held button's highlight.
+inline QColor pressedHighlight()
+{
+    return QColor(0, 0, 0, 22);
+}
+// The slim scroll indicator.
+inline QColor scrollIndicator()
+{
+    return QColor(0, 0, 0, 90);
+}
+// The veil behind presented screens and alerts, at full strength.
+inline QColor dimmingBackdrop()
+{
+    return QColor(0, 0, 0, 102);
+}
+// The progress overlay's box.
+inline QColor hudBackground()
+{
+    return QColor(28, 28, 30, 235);
+}
 } // namespace SystemColor
 
 } // namespace platform

@@ -46,7 +46,7 @@ QString StyleSheetColors::resolved(const QString& styleSheet, const Lookup& look
     out.reserve(styleSheet.size());
     for (qsizetype i = 0; i < styleSheet.size();) {
         const QChar c = styleSheet.at(i);
-        // A name starts a word: the unit of "12px" or the digits of "#ffffff" are none.
+        // A name starts a word: the unit of "12px" or the digits of a hex colour are none.
         const bool wordStart =
             i == 0 || !(continuesName(styleSheet.at(i - 1)) || styleSheet.at(i - 1) == QLatin1Char('#') ||
                         styleSheet.at(i - 1) == QLatin1Char('.'));
@@ -55,7 +55,7 @@ QString StyleSheetColors::resolved(const QString& styleSheet, const Lookup& look
             while (end < styleSheet.size() && continuesName(styleSheet.at(end)))
                 ++end;
             const QString word = styleSheet.mid(i, end - i);
-            // A word followed by "(" is a function such as rgba() or palette().
+            // A word followed by "(" is a function, a colour function or palette().
             const bool function = end < styleSheet.size() && styleSheet.at(end) == QLatin1Char('(');
             const auto color = function ? std::nullopt : lookup(word);
             out += color ? colorText(*color) : word;

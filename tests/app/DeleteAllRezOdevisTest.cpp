@@ -4,6 +4,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Console.h"
 #include "platform/core/store/PersistentContainer.h"
+#include "tests/support/DelegateStoreFixture.h"
+#include "tests/support/RawStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -17,59 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A second connection to the store file, as another program would hold it.
-class RawStore {
-public:
-    explicit RawStore(const fs::path& path) { sqlite3_open(path.c_str(), &m_db); }
-    ~RawStore() { sqlite3_close_v2(m_db); }
-    RawStore(const RawStore&) = delete;
-    RawStore& operator=(const RawStore&) = delete;
-
-    int exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
-    long long count()
-    {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(m_db, "SELECT COUNT(*) FROM RezOdevi", -1, &statement, nullptr);
-        sqlite3_step(statement);
-        const long long n = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-        return n;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
+using testsupport::RawStore;
 
 // Each test has its own data folder and the application's own delegate.
-class DeleteAllRezOdevis : public ::testing::Test {
+class DeleteAllRezOdevis : public testsupport::DelegateStoreFixture {
 protected:
-    void SetUp() override
-    {
-        const char* base = std::getenv("TARVOLEN_DATA_DIR");
-        m_previous = base ? std::optional<std::string>(base) : std::nullopt;
-        const fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path() / "tarvolen-tests";
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = root / "DeleteAllRezOdevis" / info->name();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        setenv("TARVOLEN_DATA_DIR", folder.c_str(), 1);
-        storePath = folder / "Tarvolen.sqlite";
-        platform::Application::shared().setDelegate(std::make_unique<AppDelegate>());
-    }
-    void TearDown() override
-    {
-        platform::Application::shared().setDelegate(nullptr);
-        if (m_previous)
-            setenv("TARVOLEN_DATA_DIR", m_previous->c_str(), 1);
-        else
-            unsetenv("TARVOLEN_DATA_DIR");
-    }
-
-    static platform::ManagedObjectContext& context()
-    {
-        return AppDelegate::shared()->persistentContainer().viewContext();
-    }
-
     static void storeLookups(int count, bool save = true)
     {
         for (int i = 0; i < count; ++i) {
@@ -90,13 +44,6 @@ protected:
         EXPECT_TRUE(fetched.ok());
         return fetched ? fetched.value().size() : 0;
     }
-
-    fs::path folder;
-    fs::path storePath;
-    platform::ConsoleCapture console;
-
-private:
-    std::optional<std::string> m_previous;
 };
 
 TEST_F(DeleteAllRezOdevis, AnEmptyHistoryIsClearedSuccessfully)

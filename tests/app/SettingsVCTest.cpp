@@ -3,6 +3,7 @@
 #include "app/HelpViewController.h"
 #include "app/RezOdevi.h"
 #include "app/SharedColors.h"
+#include "cards/HistoryViewController.h"
 #include "cards/HomeViewController.h"
 #include "main/ScreenRegistry.h"
 #include "platform/core/Application.h"
@@ -14,6 +15,7 @@
 #include "platform/qt/navigation/NavigationController.h"
 #include "platform/qt/navigation/PhoneWindow.h"
 #include "platform/qt/overlays/AlertController.h"
+#include "tests/support/RawStore.h"
 #include "tests/support/UiTest.h"
 
 #include <QLabel>
@@ -21,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -56,15 +57,7 @@ public:
 
 long long storedLookups(const std::filesystem::path& store)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(store.c_str(), &db);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM RezOdevi", -1, &statement, nullptr);
-    sqlite3_step(statement);
-    const long long n = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close_v2(db);
-    return n;
+    return testsupport::RawStore(store).count();
 }
 
 // The card screen in its navigation stack, as the start menu leaves it, with
@@ -142,6 +135,19 @@ protected:
         ASSERT_TRUE(alert->tapAction(title));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !watched || !watched->isVisible(); }, kPatience));
         processEvents();
+    }
+
+    // Clears the history from the open settings screen, confirming with
+    // "Delete", and answers the alert that follows.
+    AlertController* clearHistoryConfirmed()
+    {
+        press("btnClearHistory");
+        AlertController* sheet = shownAlert();
+        EXPECT_NE(sheet, nullptr);
+        if (!sheet)
+            return nullptr;
+        tap(sheet, "Delete");
+        return shownAlert();
     }
 
     void storeLookups(int count)
@@ -237,12 +243,7 @@ TEST_P(SettingsVCClearTest, DeleteEmptiesTheStoreAndSaysSo)
 {
     storeLookups(GetParam().stored);
     openSettings();
-    press("btnClearHistory");
-    AlertController* sheet = shownAlert();
-    ASSERT_NE(sheet, nullptr);
-    tap(sheet, "Delete");
-
-    AlertController* message = shownAlert();
+    AlertController* message = clearHistoryConfirmed();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->preferredStyle(), AlertController::Style::Alert);
     EXPECT_EQ(message->title(), "Message");
@@ -263,19 +264,50 @@ INSTANTIATE_TEST_SUITE_P(Histories, SettingsVCClearTest,
                          ::testing::Values(ClearCase{"empty", 0}, ClearCase{"full", 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The card screen's history key: the history's own stack, presented.
+HistoryViewController* openHistory(HomeViewController* home)
+{
+    QTest::mouseClick(home->btnPlusMinus, Qt::LeftButton);
+    auto* presented = qobject_cast<platform::NavigationController*>(home->presentedViewController());
+    EXPECT_NE(presented, nullptr);
+    if (!presented || !QTest::qWaitFor([&] { return presented->y() == 0; }, kPatience))
+        return nullptr;
+    return qobject_cast<HistoryViewController*>(presented->topViewController());
+}
+
+TEST_F(SettingsVCTest, AfterClearingTheHistoryScreenHasNoMoreRecords)
+{
+    storeLookups(3);
+    // Seen once before, so the store's context already holds the records.
+    HistoryViewController* history = openHistory(home);
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->arrData()->size(), 3u);
+    QPointer<HistoryViewController> closing = history;
+    QTest::mouseClick(history->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, kPatience));
+
+    openSettings();
+    AlertController* message = clearHistoryConfirmed();
+    ASSERT_NE(message, nullptr);
+    tap(message, "Ok");
+    press("btnBack");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !nav->isTransitioning() && nav->topViewController() == home; }, kPatience));
+
+    history = openHistory(home);
+    ASSERT_NE(history, nullptr);
+    processEvents();
+    EXPECT_TRUE(history->arrData()->empty());
+    EXPECT_TRUE(history->tblHistory->isHidden());
+    EXPECT_TRUE(history->lblEmptyState->isVisible());
+    EXPECT_EQ(history->lblEmptyState->text(), "There are no more records.");
+    screenshot(window.get(), "history_after_clearing");
+}
+
 TEST_F(SettingsVCTest, AFailedClearShowsNothingAndKeepsTheStore)
 {
     storeLookups(2);
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(storePath().c_str(), &db);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TRIGGER refuse_delete BEFORE DELETE ON RezOdevi "
-                               "BEGIN SELECT RAISE(ABORT, 'deletion refused'); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close_v2(db);
-    }
+    ASSERT_TRUE(testsupport::RawStore(storePath()).refuseDeletes());
     openSettings();
     press("btnClearHistory");
     AlertController* sheet = shownAlert();
@@ -286,7 +318,7 @@ TEST_F(SettingsVCTest, AFailedClearShowsNothingAndKeepsTheStore)
     EXPECT_EQ(AlertController::current(window.get()), nullptr) << "no alert after a failure";
     ASSERT_EQ(console.lines().size(), 1u);
     EXPECT_EQ(console.lines()[0].rfind("delete fail-- ", 0), 0u) << console.lines()[0];
-    EXPECT_NE(console.lines()[0].find("deletion refused"), std::string::npos) << console.lines()[0];
+    EXPECT_NE(console.lines()[0].find("deletions refused"), std::string::npos) << console.lines()[0];
     EXPECT_EQ(storedLookups(storePath()), 2);
 }
 

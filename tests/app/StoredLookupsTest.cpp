@@ -3,6 +3,7 @@
 #include "app/RezOdevi.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/store/PersistentContainer.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +28,7 @@ class StoredLookups : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* base = std::getenv("TARVOLEN_DATA_DIR");
-        std::filesystem::path root =
-            base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path() / "tarvolen-tests";
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        folder = root / "StoredLookups" / name;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testsupport::freshTestFolder("StoredLookups");
         services.services().setDataFolder(folder);
         storePath = folder / "Tarvolen.sqlite";
     }

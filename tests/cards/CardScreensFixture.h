@@ -10,6 +10,7 @@
 #include "platform/qt/Storyboard.h"
 #include "platform/qt/navigation/NavigationController.h"
 #include "platform/qt/navigation/PhoneWindow.h"
+#include "tests/support/SampleLookup.h"
 #include "tests/support/UiTest.h"
 
 #include <QIcon>
@@ -70,18 +71,7 @@ protected:
         if (!inserted)
             return nullptr;
         auto record = inserted.value();
-        record->setCardnumber(number);
-        record->setValid(valid);
-        record->setCardbrand("VISA");
-        record->setCardcategory("CLASSIC");
-        record->setCardtype("DEBIT");
-        record->setCountry("UNITED STATES");
-        record->setCountrycode("US");
-        record->setCountrycode3("USA");
-        record->setCurrencycode("USD");
-        record->setIssuer("JPMORGAN CHASE BANK N.A.");
-        record->setIssuerphone("+1 800 935 9935");
-        record->setIssuerwebsite("https://www.chase.com");
+        testsupport::fillAsSuccessfulReply(*record, number, valid);
         EXPECT_TRUE(context().save().ok());
         return record;
     }

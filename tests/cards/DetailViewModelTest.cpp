@@ -1,5 +1,6 @@
 #include "cards/DetailViewModel.h"
 #include "tests/cards/LookupStoreFixture.h"
+#include "tests/support/SampleLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -28,18 +29,7 @@ protected:
     std::shared_ptr<RezOdevi> storedLookup(const std::string& number, bool valid)
     {
         auto record = context().insertNewObject<RezOdevi>().value();
-        record->setCardnumber(number);
-        record->setValid(valid);
-        record->setCardbrand("VISA");
-        record->setCardcategory("CLASSIC");
-        record->setCardtype("DEBIT");
-        record->setCountry("UNITED STATES");
-        record->setCountrycode("US");
-        record->setCountrycode3("USA");
-        record->setCurrencycode("USD");
-        record->setIssuer("JPMORGAN CHASE BANK N.A.");
-        record->setIssuerphone("+1 800 935 9935");
-        record->setIssuerwebsite("https://www.chase.com");
+        testsupport::fillAsSuccessfulReply(*record, number, valid);
         EXPECT_TRUE(context().save().ok());
         restart();
         auto fetched = context().fetch<RezOdevi>(RezOdevi::fetchRequest());

@@ -215,7 +215,7 @@ TEST_F(HistoryModelTest, AFailedSaveLeavesRowAndListAndTheNextTryDeletes)
     storeLookup("3333 33");
     ASSERT_EQ(model.loadHistory(&context()), State::List);
     cardstest::RawStore raw(storePath);
-    raw.refuseDeletes();
+    ASSERT_TRUE(raw.refuseDeletes());
 
     RecordingTable table;
     const auto failed = model.commitDelete(1, &context(), table);
@@ -227,7 +227,7 @@ TEST_F(HistoryModelTest, AFailedSaveLeavesRowAndListAndTheNextTryDeletes)
     ASSERT_EQ(console.lines().size(), 1u);
     EXPECT_NE(console.lines().front().find("Error Domain="), std::string::npos) << console.lines().front();
 
-    raw.allowDeletes();
+    ASSERT_TRUE(raw.allowDeletes());
     console.clear();
     RecordingTable again;
     EXPECT_TRUE(model.commitDelete(1, &context(), again).deleted) << "deleting the same row again repeats the save";

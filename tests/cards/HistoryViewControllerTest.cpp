@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <string>
 #include <vector>
@@ -39,6 +40,16 @@ protected:
         if (history)
             history->tblHistory->layoutIfNeeded();
         return history;
+    }
+
+    // The record's result screen pushed on the history's own stack.
+    DetailViewController* openDetails(HistoryViewController* history, std::shared_ptr<RezOdevi> record)
+    {
+        ScreenOperations::showCardDetails(std::move(record), *history);
+        settle(historyNav);
+        auto* details = qobject_cast<DetailViewController*>(historyNav->topViewController());
+        EXPECT_NE(details, nullptr);
+        return details;
     }
 
     QPushButton* closeButton(HistoryViewController* history) const
@@ -280,7 +291,7 @@ TEST_F(HistoryViewControllerTest, AFailedSaveLeavesTheRowAndTheNextTryDeletesIt)
     HistoryViewController* history = openHistory();
     ASSERT_NE(history, nullptr);
     cardstest::RawStore raw(storePath());
-    raw.refuseDeletes();
+    ASSERT_TRUE(raw.refuseDeletes());
     platform::ConsoleCapture console;
 
     swipeDelete(history, 0);
@@ -292,7 +303,7 @@ TEST_F(HistoryViewControllerTest, AFailedSaveLeavesTheRowAndTheNextTryDeletesIt)
     EXPECT_EQ(platform::AlertController::current(window.get()), nullptr) << "no alert from this screen";
     screenshot(window.get(), "refused");
 
-    raw.allowDeletes();
+    ASSERT_TRUE(raw.allowDeletes());
     QTest::mouseClick(cellAt(history, 0)->swipeDeleteButton(), Qt::LeftButton);
     EXPECT_EQ(raw.count(), 1);
     EXPECT_EQ(shownNumbers(history), (std::vector<QString>{"2222 22"}));
@@ -325,6 +336,24 @@ TEST_F(HistoryViewControllerTest, ATapOpensTheSameRecordOnTheHistorysOwnStack)
     EXPECT_EQ(shownNumbers(history).front(), "1111 11");
 }
 
+TEST_F(HistoryViewControllerTest, TheBarsBackControlReturnsToTheListWithTheBarHidden)
+{
+    auto record = storeLookup("1111 11");
+    HistoryViewController* history = openHistory();
+    ASSERT_NE(history, nullptr);
+    ASSERT_NE(openDetails(history, record), nullptr);
+    ASSERT_FALSE(historyNav->isNavigationBarHidden());
+    QToolButton* back = historyNav->navigationBar()->backButton();
+    EXPECT_EQ(back->accessibleName(), "Back");
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    settle(historyNav);
+    EXPECT_EQ(historyNav->topViewController(), history);
+    EXPECT_TRUE(historyNav->isNavigationBarHidden()) << "as the result screen's own back control leaves it";
+    settleForScreenshot();
+    screenshot(window.get(), "back_by_bar");
+}
+
 TEST_F(HistoryViewControllerTest, CloseInDeleteModeDismissesAndTheNextOpeningStartsAfresh)
 {
     storeLookup("1111 11");
@@ -350,10 +379,8 @@ TEST_F(HistoryViewControllerTest, CloseTakesAPushedResultScreenAlong)
     auto record = storeLookup("1111 11");
     HistoryViewController* history = openHistory();
     ASSERT_NE(history, nullptr);
-    ScreenOperations::showCardDetails(record, *history);
-    settle(historyNav);
-    QPointer<platform::ViewController> details = historyNav->topViewController();
-    ASSERT_NE(qobject_cast<DetailViewController*>(details.data()), nullptr);
+    QPointer<platform::ViewController> details = openDetails(history, record);
+    ASSERT_FALSE(details.isNull());
     QPointer<HistoryViewController> watched = history;
     history->btnCloseAction(nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !watched && !details; }, cardstest::kPatience));

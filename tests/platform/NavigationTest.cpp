@@ -103,6 +103,50 @@ TEST_F(NavigationTest, HiddenBarGivesItsRoomToTheScreenAndBackButtonPops)
     EXPECT_EQ(nav->viewControllers().size(), 1);
 }
 
+TEST_F(NavigationTest, TheBarsBackControlRunsTheTopScreensOwnBackAction)
+{
+    auto* second = new RecordingScreen("second", &log);
+    nav->pushViewController(second, false);
+    nav->setNavigationBarHidden(false);
+    second->setNavigationBackAction([&] {
+        log.append("second.back");
+        nav->popViewControllerAnimated(false);
+        nav->setNavigationBarHidden(true);
+    });
+    QToolButton* back = nav->navigationBar()->backButton();
+    EXPECT_EQ(back->accessibleName(), "Back");
+    log.clear();
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(log.value(0), "second.back");
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_TRUE(nav->isNavigationBarHidden()) << "as the screen's own back control leaves it";
+}
+
+TEST_F(NavigationTest, DismissingFromInsideAPresentedStackClosesTheStack)
+{
+    auto* root = nav->topViewController();
+    auto* presented = new platform::NavigationController;
+    auto* first = new RecordingScreen("first", &log);
+    presented->setRootViewController(first);
+    root->presentViewController(presented, false);
+    auto* second = new RecordingScreen("second", &log);
+    presented->pushViewController(second, false);
+    EXPECT_EQ(second->presentingViewController(), root) << "the screen that presented its container";
+    EXPECT_EQ(second->parentViewController(), presented);
+
+    QPointer<platform::ViewController> gone = presented, goneFirst = first, goneSecond = second;
+    bool completed = false;
+    second->dismissViewControllerAnimated(false, [&] { completed = true; });
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return completed && !gone && !goneFirst && !goneSecond; }));
+
+    // A screen that nothing presented, in a container that nothing presented: nothing to close.
+    log.clear();
+    root->dismissViewControllerAnimated(false);
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(nav->topViewController(), root);
+}
+
 TEST_F(NavigationTest, WithAnimationsOffAnimatedChangesAreDoneAtOnce)
 {
     log.clear();

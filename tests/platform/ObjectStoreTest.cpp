@@ -4,6 +4,7 @@
 #include "platform/core/store/PersistentContainer.h"
 #include "platform/core/store/SetAsideNote.h"
 #include "platform/core/store/SqliteStore.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -42,21 +43,9 @@ std::shared_ptr<const ManagedObjectModel> sampleModel()
     return model.value();
 }
 
-// A folder of its own for each test, inside the data folder ctest gives us.
 std::filesystem::path freshFolder()
 {
-    const char* base = std::getenv("TARVOLEN_DATA_DIR");
-    std::filesystem::path root =
-        base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path() / "tarvolen-tests";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    auto folder = root / "ObjectStoreTest" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+    return testsupport::freshTestFolder("ObjectStoreTest");
 }
 
 std::string fileBytes(const std::filesystem::path& path)
@@ -774,6 +763,127 @@ TEST_F(ObjectStore, ObjectsOutliveTheirContainer)
     EXPECT_EQ(kept->managedObjectContext(), nullptr);
     EXPECT_EQ(kept->valueForKey("code"), AttributeValue("a"));
     EXPECT_TRUE(kept->setValueForKey("b", "code").ok());
+}
+
+// --- Faults ----------------------------------------------------------------
+
+class Faults : public ObjectStore {
+protected:
+    // count stored items coded "0", "1", ... with the code's number as count.
+    std::unique_ptr<PersistentContainer> storeWithItems(int count)
+    {
+        auto container = openStore();
+        auto& context = container->viewContext();
+        for (int n = 0; n < count; ++n)
+            insertItem(context, std::to_string(n))->setValueForKey(n, "count");
+        EXPECT_TRUE(context.save().ok());
+        container.reset();
+        return openStore();
+    }
+
+    static std::vector<std::size_t> unread(const ManagedObjectContext::Objects& objects)
+    {
+        std::vector<std::size_t> out;
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (objects[i]->isFault())
+                out.push_back(i);
+        return out;
+    }
+
+    static std::vector<std::size_t> range(std::size_t first, std::size_t last)
+    {
+        std::vector<std::size_t> out;
+        for (std::size_t i = first; i <= last; ++i)
+            out.push_back(i);
+        return out;
+    }
+};
+
+TEST_F(Faults, AFetchReadsKeysAndAReadFetchesItsNeighboursInOneBatch)
+{
+    const std::size_t batch = SqliteStore::valuesBatchSize;
+    const int count = static_cast<int>(3 * batch);
+    auto container = storeWithItems(count);
+    auto items = fetchAll(container->viewContext());
+    ASSERT_EQ(items.size(), 3 * batch);
+    EXPECT_EQ(unread(items), range(0, 3 * batch - 1)) << "nothing read yet";
+
+    // Top down: the first row and those after it.
+    EXPECT_EQ(items[0]->valueForKey("code"), AttributeValue("0"));
+    EXPECT_EQ(unread(items), range(batch, 3 * batch - 1));
+    // Bottom up: the last row and those before it.
+    EXPECT_EQ(items.back()->valueForKey("count"), AttributeValue(count - 1));
+    EXPECT_EQ(unread(items), range(batch, 2 * batch - 1));
+    // Every record holds its own values.
+    for (int n = 0; n < count; ++n) {
+        ASSERT_EQ(items[n]->valueForKey("code"), AttributeValue(std::to_string(n)));
+        ASSERT_EQ(items[n]->valueForKey("count"), AttributeValue(n));
+    }
+    EXPECT_TRUE(unread(items).empty());
+    EXPECT_FALSE(container->viewContext().hasChanges()) << "reading is no change";
+}
+
+TEST_F(Faults, AFetchWithFaultsOffReadsEveryValueAndFillsFaultsAlreadyHandedOut)
+{
+    auto container = storeWithItems(3);
+    auto& context = container->viewContext();
+    auto faults = fetchAll(context);
+    FetchRequest request("Item");
+    request.setReturnsObjectsAsFaults(false);
+    auto full = context.executeFetchRequest(request).value();
+    EXPECT_EQ(full, faults) << "one object per record";
+    EXPECT_TRUE(unread(full).empty());
+    EXPECT_EQ(codes(full), (std::vector<std::string>{"0", "1", "2"}));
+}
+
+TEST_F(Faults, KeepTheirValuesWhenTheyLeaveTheContext)
+{
+    auto container = storeWithItems(3);
+    auto items = fetchAll(container->viewContext());
+    container->viewContext().deleteObject(items[1]);
+    ASSERT_TRUE(container->viewContext().save().ok());
+    EXPECT_EQ(items[1]->managedObjectContext(), nullptr);
+    EXPECT_EQ(items[1]->valueForKey("code"), AttributeValue("1")) << "deleted and saved";
+
+    container.reset();
+    EXPECT_EQ(items[2]->managedObjectContext(), nullptr);
+    EXPECT_EQ(codes(items), (std::vector<std::string>{"0", "1", "2"})) << "context gone";
+}
+
+TEST_F(Faults, ARecordGoneFromTheStoreReadsAsDefaultsAndRefusesChanges)
+{
+    auto container = storeWithItems(2);
+    auto& context = container->viewContext();
+    auto items = fetchAll(context);
+    RawConnection other(storePath);
+    ASSERT_EQ(other.exec("DELETE FROM Item WHERE code = '0'"), SQLITE_OK);
+
+    EXPECT_TRUE(items[0]->valueForKey("code").isNull());
+    EXPECT_EQ(items[0]->valueForKey("count"), AttributeValue(0));
+    EXPECT_TRUE(items[0]->isFault());
+    auto refused = items[0]->setValueForKey("x", "code");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), StoreError::Code::ObjectNotFound);
+    EXPECT_FALSE(context.hasChanges());
+    EXPECT_EQ(items[1]->valueForKey("code"), AttributeValue("1")) << "its neighbour is read all the same";
+
+    // The stale object can still be deleted; the next fetch no longer finds it.
+    context.deleteObject(items[0]);
+    ASSERT_TRUE(context.save().ok());
+    EXPECT_EQ(codes(fetchAll(context)), std::vector<std::string>{"1"});
+}
+
+TEST_F(Faults, AChangedFaultIsSavedWithItsOtherValuesIntact)
+{
+    auto container = storeWithItems(2);
+    auto& context = container->viewContext();
+    auto items = fetchAll(context);
+    ASSERT_TRUE(items[1]->setValueForKey("changed", "label").ok());
+    EXPECT_EQ(fetchWhere(context, "label", "changed"), ManagedObjectContext::Objects{items[1]});
+    ASSERT_TRUE(context.save().ok());
+    RawConnection raw(storePath);
+    EXPECT_EQ(raw.column("SELECT code || '/' || label || '/' || count FROM Item WHERE label IS NOT NULL"),
+              std::vector<std::string>{"1/changed/1"});
 }
 
 // --- Changing records ----------------------------------------------------

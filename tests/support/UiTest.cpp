@@ -1,6 +1,7 @@
 #include "tests/support/UiTest.h"
 
 #include "platform/qt/overlays/ModalOverlay.h"
+#include "tests/support/TestFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,12 +30,7 @@ UiTest::UiTest()
 void UiTest::SetUp()
 {
     // A fresh data folder per test, under the one that ctest gives the executable.
-    const char* base = std::getenv("TARVOLEN_DATA_DIR");
-    std::filesystem::path root = base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_dataFolder = root / (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(m_dataFolder);
-    std::filesystem::create_directories(m_dataFolder);
+    m_dataFolder = freshTestFolder();
     m_services.services().setDataFolder(m_dataFolder);
 }
 

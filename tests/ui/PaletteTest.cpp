@@ -125,13 +125,54 @@ TEST_F(Palette, FormsAndTheManifestHoldNoColourOfTheirOwn)
     EXPECT_FALSE(colourLiteral().match(manifest).hasMatch());
 }
 
-TEST_F(Palette, ScreenCodeHoldsNoColourOfItsOwn)
+// In code, besides what a style sheet may hold: colours built from numbers or
+// names, and Qt's own named colours.
+const QRegularExpression& codeColourLiteral()
 {
-    for (const QString& source : filesUnder("app", {"*.cpp", "*.h"}) + filesUnder("cards", {"*.cpp", "*.h"}) +
-                                     filesUnder("converters", {"*.cpp", "*.h"}) + filesUnder("ui", {"*.cpp", "*.h"})) {
-        const auto match = colourLiteral().match(readText(source));
+    static const QRegularExpression literal(
+        colourLiteral().pattern() +
+        QStringLiteral(R"(|\bQColor\s*\(\s*[0-9"]|\bQColor::from(Rgb|Hsv|Hsl|Cmyk)|\bQColorConstants::)"
+                       R"(|\bQt::(white|black|red|darkRed|green|darkGreen|blue|darkBlue|cyan|darkCyan|magenta)"
+                       R"(|darkMagenta|yellow|darkYellow|gray|darkGray|lightGray)\b)"));
+    return literal;
+}
+
+// The platform's fixed system colours are the one place colour values are written.
+QString withoutSystemColorDefinitions(QString text)
+{
+    const qsizetype begin = text.indexOf(QLatin1String("namespace SystemColor {"));
+    const qsizetype end = text.indexOf(QLatin1String("} // namespace SystemColor"));
+    if (begin >= 0 && end > begin)
+        text.remove(begin, end - begin);
+    return text;
+}
+
+TEST_F(Palette, CodeHoldsNoColourOfItsOwn)
+{
+    const QStringList sources = filesUnder("app", {"*.cpp", "*.h"}) + filesUnder("cards", {"*.cpp", "*.h"}) +
+                                filesUnder("converters", {"*.cpp", "*.h"}) + filesUnder("ui", {"*.cpp", "*.h"}) +
+                                filesUnder("platform/qt", {"*.cpp", "*.h"});
+    ASSERT_TRUE(sources.contains(QStringLiteral(TARVOLEN_SOURCE_DIR "/platform/qt/table/TableViewCell.cpp")));
+    for (const QString& source : sources) {
+        const auto match = codeColourLiteral().match(withoutSystemColorDefinitions(readText(source)));
         EXPECT_FALSE(match.hasMatch()) << source.toStdString() << ": " << match.captured().toStdString();
     }
+}
+
+TEST_F(Palette, TheCodeCheckFindsEveryFormOfLiteral)
+{
+    for (const char* literal :
+         {"QColor(0xC6, 0xC6, 0xC8)", "QColor (255, 0, 0)", "QColor(\"#1D2B53\")", "QColor::fromRgbF(0.5, 0.5, 0.5)",
+          "Qt::white", "Qt::darkGray", "QColorConstants::Svg::red", "\"color: #fff\"", "\"rgba(0, 0, 0, 90)\""})
+        EXPECT_TRUE(codeColourLiteral().match(QString::fromLatin1(literal)).hasMatch()) << literal;
+    for (const char* allowed :
+         {"QColor()", "QColor(name)", "Qt::transparent", "#include <QColor>", "0x10FFFF", "SystemColor::white()"})
+        EXPECT_FALSE(codeColourLiteral().match(QString::fromLatin1(allowed)).hasMatch()) << allowed;
+    EXPECT_FALSE(codeColourLiteral()
+                     .match(withoutSystemColorDefinitions(
+                         "namespace SystemColor {\ninline QColor red() { return QColor(255, 0, 0); }\n"
+                         "} // namespace SystemColor\n"))
+                     .hasMatch());
 }
 
 TEST_F(Palette, EveryColourNameOfTheFormsIsInTheCatalogue)

@@ -25,8 +25,9 @@ public:
     std::size_t fetchLimit() const { return m_fetchLimit; }
     void setFetchLimit(std::size_t limit) { m_fetchLimit = limit; }
 
-    // Records are always fetched with all their values loaded; the flag is kept
-    // so that requests read the same whichever way they ask.
+    // On (the default), the fetch reads only the records' keys and each
+    // record's values are read when first used; off, every value is read at
+    // once, for a caller that will touch every record anyway.
     bool returnsObjectsAsFaults() const { return m_returnsObjectsAsFaults; }
     void setReturnsObjectsAsFaults(bool value) { m_returnsObjectsAsFaults = value; }
 

@@ -29,12 +29,7 @@ std::shared_ptr<ManagedObject> ManagedObject::instantiate(std::shared_ptr<const 
     return std::make_shared<ManagedObject>(std::move(entity));
 }
 
-ManagedObject::ManagedObject(std::shared_ptr<const EntityDescription> entity) : m_entity(std::move(entity))
-{
-    m_values.reserve(m_entity->attributes().size());
-    for (const auto& attribute : m_entity->attributes())
-        m_values.push_back(attribute.defaultValue());
-}
+ManagedObject::ManagedObject(std::shared_ptr<const EntityDescription> entity) : m_entity(std::move(entity)) {}
 
 ManagedObject::~ManagedObject()
 {
@@ -42,10 +37,27 @@ ManagedObject::~ManagedObject()
         m_context->forgetObject(*this);
 }
 
+void ManagedObject::fillDefaultValues() const
+{
+    if (!m_values.empty())
+        return;
+    m_values.reserve(m_entity->attributes().size());
+    for (const auto& attribute : m_entity->attributes())
+        m_values.push_back(attribute.defaultValue());
+}
+
+const std::vector<AttributeValue>& ManagedObject::values() const
+{
+    if (m_isFault && m_context)
+        m_context->fulfillFault(*this);
+    fillDefaultValues();
+    return m_values;
+}
+
 AttributeValue ManagedObject::valueForKey(std::string_view key) const
 {
     auto index = m_entity->indexOfAttribute(key);
-    return index ? m_values[*index] : AttributeValue();
+    return index ? values()[*index] : AttributeValue();
 }
 
 StoreResult<void> ManagedObject::setValueForKey(AttributeValue value, std::string_view key)
@@ -61,6 +73,12 @@ StoreResult<void> ManagedObject::setValueForKey(AttributeValue value, std::strin
                            {"key", attribute.name()},
                            {"type", std::string(AttributeDescription::typeName(attribute.attributeType()))},
                            {"value", value.description()}});
+    values();
+    // Writing over values that were never read would save defaults over the
+    // stored record.
+    if (m_isFault)
+        return StoreError(StoreError::Code::ObjectNotFound, "The record's stored values could not be read.",
+                          {{"entity", m_entity->name()}, {"key", attribute.name()}});
     if (m_values[*index] == value)
         return {};
     m_values[*index] = std::move(value);
@@ -74,7 +92,7 @@ std::optional<std::string> ManagedObject::stringValueForKey(std::string_view key
     auto index = m_entity->indexOfAttribute(key);
     if (!index)
         return std::nullopt;
-    if (const std::string* text = m_values[*index].string())
+    if (const std::string* text = values()[*index].string())
         return *text;
     return std::nullopt;
 }
@@ -82,19 +100,19 @@ std::optional<std::string> ManagedObject::stringValueForKey(std::string_view key
 std::int64_t ManagedObject::integerValueForKey(std::string_view key) const
 {
     auto index = m_entity->indexOfAttribute(key);
-    return index ? m_values[*index].integer().value_or(0) : 0;
+    return index ? values()[*index].integer().value_or(0) : 0;
 }
 
 double ManagedObject::doubleValueForKey(std::string_view key) const
 {
     auto index = m_entity->indexOfAttribute(key);
-    return index ? m_values[*index].number().value_or(0.0) : 0.0;
+    return index ? values()[*index].number().value_or(0.0) : 0.0;
 }
 
 bool ManagedObject::boolValueForKey(std::string_view key) const
 {
     auto index = m_entity->indexOfAttribute(key);
-    return index ? m_values[*index].boolean().value_or(false) : false;
+    return index ? values()[*index].boolean().value_or(false) : false;
 }
 
 } // namespace platform

@@ -20,6 +20,11 @@ class ManagedObjectContext;
 // stored record, so two references to the same record are the same object.
 // Record classes derive from it and add typed accessors; the context creates
 // them by the class name the data model gives the entity.
+//
+// A fetched record may be a fault: it knows its key and nothing else until one
+// of its values is first read or written, when its context reads it (and the
+// faults fetched beside it) from the store. A list of many records thus costs
+// only what is shown of it.
 class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
 public:
     using Factory = std::function<std::shared_ptr<ManagedObject>(std::shared_ptr<const EntityDescription> entity)>;
@@ -46,7 +51,8 @@ public:
 
     // The attribute's value; nil when it has none or there is no such attribute.
     AttributeValue valueForKey(std::string_view key) const;
-    // Fails, changing nothing, for an unknown key or a value the attribute cannot hold.
+    // Fails, changing nothing, for an unknown key, a value the attribute cannot
+    // hold, or a fault whose stored values can no longer be read.
     StoreResult<void> setValueForKey(AttributeValue value, std::string_view key);
     // Attribute names are plain keys: a key path is one key.
     StoreResult<void> setValueForKeyPath(AttributeValue value, std::string_view keyPath)
@@ -55,7 +61,12 @@ public:
     }
 
     // Values by attribute index, in the entity's declaration order.
-    const std::vector<AttributeValue>& primitiveValues() const { return m_values; }
+    const std::vector<AttributeValue>& primitiveValues() const { return values(); }
+
+    // True while the values have not been read from the store. A fault whose
+    // record can no longer be read answers the entity's defaults and stays a
+    // fault, so that a later read tries again.
+    bool isFault() const { return m_isFault; }
 
     bool isInserted() const { return m_isInserted; }
     bool isUpdated() const { return m_isUpdated; }
@@ -73,10 +84,22 @@ protected:
 private:
     friend class ManagedObjectContext;
 
+    // The values, read from the store first when the object is a fault.
+    const std::vector<AttributeValue>& values() const;
+    // Gives the object the entity's default values unless it has values already.
+    void fillDefaultValues() const;
+
     std::shared_ptr<const EntityDescription> m_entity;
-    std::vector<AttributeValue> m_values;
+    // Empty until the object first needs values: a fault holds none, and a new
+    // object takes the defaults only when it is first read or written.
+    mutable std::vector<AttributeValue> m_values;
     ManagedObjectContext* m_context = nullptr;
     std::optional<std::int64_t> m_storeID;
+    // The keys of the fetch that made this object a fault, and its place among
+    // them: firing it reads its neighbours of that fetch too.
+    mutable std::shared_ptr<const std::vector<std::int64_t>> m_faultBatch;
+    mutable std::size_t m_faultIndex = 0;
+    mutable bool m_isFault = false;
     bool m_isInserted = false;
     bool m_isUpdated = false;
     bool m_isDeleted = false;

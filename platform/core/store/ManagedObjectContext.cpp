@@ -15,7 +15,9 @@ ManagedObjectContext::ManagedObjectContext(std::shared_ptr<const ManagedObjectMo
 
 ManagedObjectContext::~ManagedObjectContext()
 {
-    // Objects may outlive the context; they must not call back into it.
+    // Objects may outlive the context; they must not call back into it, and
+    // keep their values.
+    fulfillAllFaults();
     for (auto& [entity, registry] : m_registered)
         for (auto& [id, object] : registry)
             detach(*object);
@@ -33,6 +35,7 @@ void ManagedObjectContext::setPersistentStore(std::shared_ptr<SqliteStore> store
     if (store == m_store)
         return;
     // Records of another store are not records of this one.
+    fulfillAllFaults();
     for (auto& [entity, registry] : m_registered)
         for (auto& [id, object] : registry)
             detach(*object);
@@ -93,10 +96,16 @@ StoreResult<ManagedObjectContext::Objects> ManagedObjectContext::executeFetchReq
     const std::size_t limit = request.fetchLimit();
     auto full = [&](const Objects& found) { return limit != 0 && found.size() >= limit; };
 
+    // A predicate tested here needs the values of every record it looks at.
+    const bool withValues = !request.returnsObjectsAsFaults() || (predicate && !storePredicate);
+    std::shared_ptr<std::vector<std::int64_t>> faults;
+    if (!withValues)
+        faults = std::make_shared<std::vector<std::int64_t>>();
+
     Objects results;
     Registry& registry = m_registered[entity.get()];
     if (!full(results)) {
-        auto fetched = m_store->fetch(*entity, storePredicate, [&](const SqliteStore::Row& row) {
+        auto fetched = m_store->fetch(*entity, storePredicate, withValues, [&](const SqliteStore::Row& row) {
             const std::int64_t id = row.storeID();
             std::shared_ptr<ManagedObject> object;
             if (auto it = registry.find(id); it != registry.end()) {
@@ -104,9 +113,21 @@ StoreResult<ManagedObjectContext::Objects> ManagedObjectContext::executeFetchReq
                     return true;
                 object = it->second->weak_from_this().lock();
             }
+            if (object && object->m_isFault && row.hasValues()) {
+                row.readValues(object->m_values);
+                object->m_isFault = false;
+                object->m_faultBatch.reset();
+            }
             if (!object) {
                 object = ManagedObject::instantiate(entity);
-                row.readValues(object->m_values);
+                if (row.hasValues()) {
+                    row.readValues(object->m_values);
+                } else {
+                    object->m_isFault = true;
+                    object->m_faultIndex = faults->size();
+                    object->m_faultBatch = faults;
+                    faults->push_back(id);
+                }
                 object->m_storeID = id;
                 object->m_context = this;
                 registry[id] = object.get();
@@ -165,11 +186,18 @@ StoreResult<void> ManagedObjectContext::save()
     for (const auto* changes : {&inserted, &updated})
         for (const ManagedObject* object : *changes) {
             const auto& attributes = object->entity().attributes();
+            const auto& values = object->primitiveValues();
             for (std::size_t i = 0; i < attributes.size(); ++i)
-                if (!attributes[i].isOptional() && object->m_values[i].isNull())
+                if (!attributes[i].isOptional() && values[i].isNull())
                     return StoreError(StoreError::Code::ValidationMissingValue, "A mandatory attribute has no value.",
                                       {{"entity", object->entity().name()}, {"key", attributes[i].name()}});
         }
+
+    // A deleted record leaves the context with this save: read what it held
+    // while the store still has it.
+    for (const auto& object : m_deleted)
+        if (object->m_isFault)
+            fulfillFault(*object);
 
     auto keys = m_store->save(inserted, updated, pointers(m_deleted));
     if (!keys)
@@ -201,6 +229,70 @@ void ManagedObjectContext::objectDidChange(ManagedObject& object)
         return;
     object.m_isUpdated = true;
     m_updated.push_back(object.shared_from_this());
+}
+
+void ManagedObjectContext::fulfillFault(const ManagedObject& object)
+{
+    if (!object.m_isFault)
+        return;
+    if (!m_store || !object.m_storeID) {
+        object.fillDefaultValues();
+        return;
+    }
+    const EntityDescription& entity = object.entity();
+    // Found without inserting: this may run while the registries are walked.
+    static const Registry none;
+    auto registered = m_registered.find(&entity);
+    const Registry& registry = registered != m_registered.end() ? registered->second : none;
+    const std::int64_t ownID = *object.m_storeID;
+
+    // The neighbours most likely read next: those after it in its fetch (a
+    // list read top down), then those before it (a list read bottom up).
+    // A bounded look keeps the cost per read flat once most are read.
+    std::vector<std::int64_t> keys{ownID};
+    if (const auto batch = object.m_faultBatch) {
+        const std::size_t batchSize = SqliteStore::valuesBatchSize;
+        const std::size_t lookAhead = 4 * batchSize;
+        auto consider = [&](std::size_t index) {
+            const std::int64_t id = (*batch)[index];
+            auto it = registry.find(id);
+            if (id != ownID && it != registry.end() && it->second->m_isFault)
+                keys.push_back(id);
+        };
+        const std::size_t start = std::min(object.m_faultIndex, batch->size());
+        for (std::size_t i = start + 1; i < batch->size() && i <= start + lookAhead && keys.size() < batchSize; ++i)
+            consider(i);
+        for (std::size_t i = start; i > 0 && start - i < lookAhead && keys.size() < batchSize; --i)
+            consider(i - 1);
+    }
+
+    auto fill = [](const ManagedObject& target, const SqliteStore::Row& row) {
+        row.readValues(target.m_values);
+        target.m_isFault = false;
+        target.m_faultBatch.reset();
+    };
+    auto read = m_store->fetchValues(entity, keys, [&](const SqliteStore::Row& row) {
+        const std::int64_t id = row.storeID();
+        if (id == ownID) {
+            fill(object, row);
+        } else if (auto it = registry.find(id); it != registry.end() && it->second->m_isFault) {
+            fill(*it->second, row);
+        }
+        return true;
+    });
+    (void)read;
+    // Not stored any more, or not readable now: the defaults stand in until a
+    // later read succeeds.
+    if (object.m_isFault)
+        object.fillDefaultValues();
+}
+
+void ManagedObjectContext::fulfillAllFaults()
+{
+    for (auto& [entity, registry] : m_registered)
+        for (auto& [id, object] : registry)
+            if (object->m_isFault)
+                fulfillFault(*object);
 }
 
 void ManagedObjectContext::forgetObject(ManagedObject& object)

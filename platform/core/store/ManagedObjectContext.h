@@ -20,6 +20,12 @@ class SqliteStore;
 // already (pending inserts are answered, pending deletions are not). A failed
 // save keeps every change pending for the next one. While the context lives it
 // answers the same object for the same stored record.
+//
+// A fetch that returns objects as faults (the request's default) reads only
+// the records' keys; each record's values are read when first used, together
+// with those of up to a batch of its still unread neighbours in that fetch.
+// Objects that leave the context (their deletion saved, another store set,
+// the context gone) have their values read first, so they keep them.
 class ManagedObjectContext {
 public:
     using Objects = std::vector<std::shared_ptr<ManagedObject>>;
@@ -90,6 +96,11 @@ private:
     }
 
     void objectDidChange(ManagedObject& object);
+    // Reads the fault's values and those of its unread neighbours in the fetch
+    // that made it; a record no longer stored leaves the object a fault.
+    void fulfillFault(const ManagedObject& object);
+    // Reads the values of every registered object that is still a fault.
+    void fulfillAllFaults();
     void forgetObject(ManagedObject& object);
     void detach(ManagedObject& object);
     static void erase(Objects& objects, const ManagedObject& object);

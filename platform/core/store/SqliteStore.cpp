@@ -55,6 +55,16 @@ std::string columnList(const EntityDescription& entity)
     return list;
 }
 
+// The key, then (with values) every attribute in declaration order: the
+// columns Row reads.
+std::string selectFrom(const EntityDescription& entity, bool withValues)
+{
+    std::string sql = "SELECT Z_PK";
+    if (withValues && !entity.attributes().empty())
+        sql += ", " + columnList(entity);
+    return sql + " FROM " + quoted(entity.name());
+}
+
 std::string text(sqlite3_stmt* statement, int column)
 {
     const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -372,13 +382,10 @@ void SqliteStore::configureJournal()
     execute("PRAGMA synchronous=FULL");
 }
 
-StoreResult<void> SqliteStore::fetch(const EntityDescription& entity, const Predicate* predicate,
+StoreResult<void> SqliteStore::fetch(const EntityDescription& entity, const Predicate* predicate, bool withValues,
                                      const RowVisitor& visit)
 {
-    std::string sql = "SELECT Z_PK";
-    if (!entity.attributes().empty())
-        sql += ", " + columnList(entity);
-    sql += " FROM " + quoted(entity.name());
+    std::string sql = selectFrom(entity, withValues);
     const AttributeDescription* key = nullptr;
     if (predicate) {
         key = entity.attributeNamed(predicate->key());
@@ -396,7 +403,11 @@ StoreResult<void> SqliteStore::fetch(const EntityDescription& entity, const Pred
     ResetOnExit reset(query);
     if (key && !predicate->value().isNull())
         query.bind(1, predicate->value(), key->attributeType());
-    const Row row(query, entity);
+    return visitRows(query, Row(query, entity, withValues), visit);
+}
+
+StoreResult<void> SqliteStore::visitRows(SqliteStatement& query, const Row& row, const RowVisitor& visit)
+{
     int rc;
     while ((rc = query.step()) == SQLITE_ROW)
         if (!visit(row))
@@ -404,6 +415,30 @@ StoreResult<void> SqliteStore::fetch(const EntityDescription& entity, const Pred
     if (rc != SQLITE_DONE)
         return error(StoreError::Code::StoreOperation, "The fetch failed.", rc);
     return {};
+}
+
+StoreResult<void> SqliteStore::fetchValues(const EntityDescription& entity, const std::vector<std::int64_t>& keys,
+                                           const RowVisitor& visit)
+{
+    if (keys.size() > valuesBatchSize)
+        return StoreError(StoreError::Code::StoreOperation, "The fetch failed.",
+                          {{"reason", "too many keys in one read"}});
+    // One statement for every batch: the places no key fills hold NULL, which
+    // matches no key.
+    std::string sql = selectFrom(entity, true) + " WHERE Z_PK IN (";
+    for (std::size_t i = 0; i < valuesBatchSize; ++i)
+        sql += (i ? ", ?" : "?") + std::to_string(i + 1);
+    sql += ")";
+
+    auto prepared = statement(sql);
+    if (!prepared)
+        return StoreError(StoreError::Code::StoreOperation, "The fetch failed.", prepared.error().userInfo());
+    SqliteStatement& query = *prepared.value();
+    ResetOnExit reset(query);
+    sqlite3_clear_bindings(query.handle());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        query.bindInt64(static_cast<int>(i) + 1, keys[i]);
+    return visitRows(query, Row(query, entity, true), visit);
 }
 
 StoreResult<std::vector<std::int64_t>> SqliteStore::save(const std::vector<const ManagedObject*>& inserted,

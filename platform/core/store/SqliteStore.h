@@ -31,17 +31,20 @@ public:
     class Row {
     public:
         std::int64_t storeID() const { return sqlite3_column_int64(m_statement.handle(), 0); }
-        // Fills values (sized to the entity's attributes) from the row.
+        // Whether the row carries the record's values or only its key.
+        bool hasValues() const { return m_hasValues; }
+        // Fills values (sized to the entity's attributes) from a row that has them.
         void readValues(std::vector<AttributeValue>& values) const;
 
     private:
         friend class SqliteStore;
-        Row(const SqliteStatement& statement, const EntityDescription& entity)
-            : m_statement(statement), m_entity(entity)
+        Row(const SqliteStatement& statement, const EntityDescription& entity, bool hasValues)
+            : m_statement(statement), m_entity(entity), m_hasValues(hasValues)
         {
         }
         const SqliteStatement& m_statement;
         const EntityDescription& m_entity;
+        bool m_hasValues;
     };
     // Returns false to stop the fetch early.
     using RowVisitor = std::function<bool(const Row& row)>;
@@ -60,8 +63,17 @@ public:
     int synchronousLevel();
 
     // Visits the entity's records in insertion order; with a predicate, only
-    // those whose stored value equals the predicate's.
-    StoreResult<void> fetch(const EntityDescription& entity, const Predicate* predicate, const RowVisitor& visit);
+    // those whose stored value equals the predicate's. Without values the rows
+    // carry only the records' keys.
+    StoreResult<void> fetch(const EntityDescription& entity, const Predicate* predicate, bool withValues,
+                            const RowVisitor& visit);
+
+    // The most keys fetchValues reads in one statement.
+    static constexpr std::size_t valuesBatchSize = 64;
+    // Visits, with their values, the records among the keys (at most
+    // valuesBatchSize of them) that are still stored, in no particular order.
+    StoreResult<void> fetchValues(const EntityDescription& entity, const std::vector<std::int64_t>& keys,
+                                  const RowVisitor& visit);
 
     // Writes all changes in one transaction: all of them or, on failure, none.
     // Answers the new records' keys in the order of inserted.
@@ -87,6 +99,8 @@ private:
     void configureJournal();
 
     StoreResult<SqliteStatement*> statement(const std::string& sql);
+    // Steps the query, handing each row to visit until it returns false.
+    StoreResult<void> visitRows(SqliteStatement& query, const Row& row, const RowVisitor& visit);
     int execute(const std::string& sql);
     void rollbackIfOpen();
 

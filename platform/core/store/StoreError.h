@@ -10,6 +10,7 @@ namespace platform {
 class StoreError {
 public:
     enum class Code {
+        ObjectNotFound = 133000,       // a record's stored values could not be read any more
         UnknownKey = 1520,             // a record has no attribute of that name
         ValidationValueType = 1550,    // a value of the wrong kind or out of range
         ValidationMissingValue = 1570, // a mandatory attribute has no value

@@ -1,5 +1,6 @@
 #include "platform/qt/navigation/NavigationController.h"
 
+#include "platform/qt/AssetCatalog.h"
 #include "platform/qt/views/Animation.h"
 
 #include <QHBoxLayout>
@@ -75,7 +76,7 @@ void NavigationBar::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter p(this);
     if (!m_shadow) {
-        p.setPen(QColor(0, 0, 0, 60));
+        p.setPen(SystemColor::barHairline());
         p.drawLine(0, height() - 1, width(), height() - 1);
     } else if (!m_shadow->isNull()) {
         p.drawTiledPixmap(QRect(0, height() - m_shadow->height(), width(), m_shadow->height()),
@@ -100,7 +101,14 @@ NavigationController::NavigationController(QWidget* parent) : ViewController(par
     m_bar = new NavigationBar(this);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("navigationContent"));
-    connect(m_bar, &NavigationBar::backRequested, this, [this] { popViewControllerAnimated(true); });
+    connect(m_bar, &NavigationBar::backRequested, this, [this] {
+        // A screen may have its own back action; the bar's control does the same.
+        ViewController* top = topViewController();
+        if (top && top->navigationBackAction())
+            top->navigationBackAction()();
+        else
+            popViewControllerAnimated(true);
+    });
     // A screen that hides or shows the bar changes the room its content gets.
     connect(m_bar, &NavigationBar::hiddenChanged, this, [this] { layoutContent(); });
 }

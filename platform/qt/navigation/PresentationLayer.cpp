@@ -1,5 +1,6 @@
 #include "platform/qt/navigation/PresentationLayer.h"
 
+#include "platform/qt/AssetCatalog.h"
 #include "platform/qt/navigation/ViewController.h"
 
 #include <QPainter>
@@ -9,7 +10,6 @@ namespace platform {
 
 namespace {
 constexpr qreal kSheetCornerRadius = 12.0;
-const QColor kBackdrop(0, 0, 0, 102);
 } // namespace
 
 PresentationLayer::PresentationLayer(ViewController* presented, Style style, double heightFraction)
@@ -96,7 +96,7 @@ void PresentationLayer::paintEvent(QPaintEvent*)
     if (m_style == Style::FullScreen)
         return;
     QPainter p(this);
-    p.fillRect(rect(), kBackdrop);
+    p.fillRect(rect(), SystemColor::dimmingBackdrop());
 }
 
 } // namespace platform

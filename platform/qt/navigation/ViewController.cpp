@@ -39,6 +39,22 @@ void ViewController::loadViewIfNeeded()
     viewDidLoad();
 }
 
+ViewController* ViewController::parentViewController() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* container = qobject_cast<ViewController*>(w))
+            return container;
+    return nullptr;
+}
+
+ViewController* ViewController::presentingViewController() const
+{
+    if (m_presenting)
+        return m_presenting;
+    const ViewController* container = parentViewController();
+    return container ? container->presentingViewController() : nullptr;
+}
+
 NavigationController* ViewController::navigationController() const
 {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
@@ -128,7 +144,8 @@ void ViewController::presentViewController(ViewController* controller, bool anim
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
 {
     // Called on the presenting screen, it closes what it presented; called on a
-    // presented screen with nothing above it, it closes itself.
+    // presented screen with nothing above it, it closes itself; called on a
+    // screen inside a container, the container answers.
     if (m_presented) {
         if (m_presented->m_presented) {
             m_presented->dismissViewControllerAnimated(false, {});
@@ -136,8 +153,12 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
         finishDismissal(animated, std::move(completion));
         return;
     }
-    if (m_presenting)
+    if (m_presenting) {
         m_presenting->finishDismissal(animated, std::move(completion));
+        return;
+    }
+    if (ViewController* container = parentViewController())
+        container->dismissViewControllerAnimated(animated, std::move(completion));
 }
 
 void ViewController::finishDismissal(bool animated, std::function<void()> completion)

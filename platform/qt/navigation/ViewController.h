@@ -46,9 +46,22 @@ public:
     // the window (or, as a page sheet, its lower part over a dimmed backdrop)
     // and takes all input until dismissed; alerts stay above it.
     void presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
+    // Called on a screen that presented another, closes that one (and what it
+    // presented in turn); called on a presented screen, or on a screen inside
+    // a presented container, closes the presented screen or container.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     ViewController* presentedViewController() const { return m_presented; }
-    ViewController* presentingViewController() const { return m_presenting; }
+    // The screen that presented this one or, for a screen inside a container,
+    // the one that presented the container; nullptr when nothing did.
+    ViewController* presentingViewController() const;
+    // The container screen (a navigation controller) this screen sits in, if any.
+    ViewController* parentViewController() const;
+
+    // What the navigation bar's back control does while this screen is on top:
+    // by default it pops the screen; a screen whose own back control does
+    // more (hides the bar, say) sets that action here so both do the same.
+    void setNavigationBackAction(std::function<void()> action) { m_navigationBackAction = std::move(action); }
+    const std::function<void()>& navigationBackAction() const { return m_navigationBackAction; }
 
     PresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
     void setModalPresentationStyle(PresentationStyle style) { m_presentationStyle = style; }
@@ -90,6 +103,7 @@ private:
     std::shared_ptr<Storyboard> m_storyboard;
     QString m_sceneIdentifier;
     QString m_title;
+    std::function<void()> m_navigationBackAction;
 };
 
 } // namespace platform

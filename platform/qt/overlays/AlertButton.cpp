@@ -1,5 +1,7 @@
 #include "platform/qt/overlays/AlertButton.h"
 
+#include "platform/qt/AssetCatalog.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -52,7 +54,7 @@ void AlertButton::paintEvent(QPaintEvent*)
         p.fillPath(path, ring);
     }
     p.setFont(font());
-    p.setPen(isEnabled() ? color : QColor(142, 142, 147));
+    p.setPen(isEnabled() ? color : SystemColor::systemGray());
     const QRect area = rect().adjusted(12, 0, -12, 0);
     const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, area.width());
     p.drawText(area, Qt::AlignCenter, shown);

@@ -1,5 +1,6 @@
 #include "platform/qt/overlays/AlertCard.h"
 
+#include "platform/qt/AssetCatalog.h"
 #include "platform/qt/overlays/AlertButton.h"
 
 #include <QLabel>
@@ -14,11 +15,6 @@
 namespace platform {
 
 namespace {
-
-const QColor kDestructive(255, 59, 48);
-const QColor kHairline(60, 60, 67, 70);
-const QColor kPressed(0, 0, 0, 22);
-const QColor kSheetHeaderText(138, 138, 142);
 
 QFont pixelFont(int pixels, bool bold)
 {
@@ -59,18 +55,18 @@ AlertCard::AlertCard(Kind kind, const QString& title, const QString& message, co
         m_header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_header->viewport()->setAutoFillBackground(false);
         // A slim bar, as on the phone, instead of the desktop's full scroll bar.
-        m_header->verticalScrollBar()->setStyleSheet(QStringLiteral(
-            "QScrollBar:vertical { width: 7px; background: transparent; margin: 8px 3px 8px 0; }"
-            "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 90); border-radius: 2px; min-height: "
-            "30px; }"
-            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+        m_header->verticalScrollBar()->setStyleSheet(
+            QStringLiteral("QScrollBar:vertical { width: 7px; background: transparent; margin: 8px 3px 8px 0; }"
+                           "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 30px; }"
+                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                .arg(SystemColor::scrollIndicator().name(QColor::HexArgb)));
         m_headerContent = new QWidget;
         auto* layout = new QVBoxLayout(m_headerContent);
         const bool alert = kind == Kind::Alert;
         layout->setContentsMargins(16, alert ? 19 : 14, 16, alert ? 19 : 14);
         layout->setSpacing(alert ? 4 : 6);
-        const QColor textColor = alert ? QColor(0, 0, 0) : kSheetHeaderText;
+        const QColor textColor = alert ? SystemColor::darkText() : SystemColor::secondaryLabel();
         if (!title.isEmpty())
             layout->addWidget(makeLabel(title, pixelFont(alert ? 16 : 13, true), textColor, m_headerContent));
         if (!message.isEmpty())
@@ -93,13 +89,13 @@ AlertCard::AlertCard(Kind kind, const QString& title, const QString& message, co
         m_buttons.push_back(button);
         m_styles.push_back(entry.style);
     }
-    setTint(QColor(0, 122, 255));
+    setTint(SystemColor::systemBlue());
 }
 
 void AlertCard::setTint(const QColor& tint)
 {
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setTitleColor(m_styles[i] == AlertAction::Style::Destructive ? kDestructive : tint);
+        m_buttons[i]->setTitleColor(m_styles[i] == AlertAction::Style::Destructive ? SystemColor::systemRed() : tint);
 }
 
 void AlertCard::setShowsFocus(bool shows)
@@ -171,15 +167,15 @@ void AlertCard::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
-    const QColor ground = m_kind == Kind::SheetCancel ? QColor(255, 255, 255) : QColor(242, 242, 242);
+    const QColor ground = m_kind == Kind::SheetCancel ? SystemColor::white() : SystemColor::systemGray6();
     p.fillPath(shape, ground);
     p.setClipPath(shape);
     for (AlertButton* button : m_buttons)
         if (button->isDown())
-            p.fillRect(button->geometry(), kPressed);
+            p.fillRect(button->geometry(), SystemColor::pressedHighlight());
     p.setRenderHint(QPainter::Antialiasing, false);
     for (const QRectF& line : m_hairlines)
-        p.fillRect(line, kHairline);
+        p.fillRect(line, SystemColor::separator());
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/qt/overlays/AlertController.h"
 
+#include "platform/qt/AssetCatalog.h"
 #include "platform/qt/overlays/AlertButton.h"
 #include "platform/qt/overlays/AlertCard.h"
 #include "platform/qt/overlays/OverlayStack.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kShowMs = 250;
 constexpr int kHideMs = 200;
-constexpr qreal kBackdropAlpha = 0.4;
 constexpr int kAlertWidth = 270;
 constexpr int kSheetSideMargin = 8;
 constexpr int kSheetMaxWidth = 500;
@@ -51,7 +51,7 @@ void installAccessibility()
 } // namespace
 
 AlertController::AlertController(const QString& title, const QString& message, Style style)
-    : ModalOverlay(Level::Alert), m_title(title), m_message(message), m_style(style), m_tint(0, 122, 255)
+    : ModalOverlay(Level::Alert), m_title(title), m_message(message), m_style(style), m_tint(SystemColor::systemBlue())
 {
     installAccessibility();
     setObjectName(QStringLiteral("alert"));
@@ -312,7 +312,9 @@ void AlertController::mouseReleaseEvent(QMouseEvent* event)
 void AlertController::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, qRound(255 * kBackdropAlpha * presence())));
+    QColor veil = SystemColor::dimmingBackdrop();
+    veil.setAlphaF(veil.alphaF() * presence());
+    p.fillRect(rect(), veil);
 }
 
 void AlertController::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,6 @@
 #include "platform/qt/overlays/ProgressHUD.h"
 
+#include "platform/qt/AssetCatalog.h"
 #include "platform/qt/overlays/OverlayStack.h"
 
 #include <QAccessible>
@@ -22,8 +23,6 @@ constexpr int kSpinnerSpokes = 12;
 constexpr int kLabelGap = 10;
 constexpr int kMinBoxWidth = 110;
 constexpr qreal kBoxRadius = 10.0;
-const QColor kBoxColour(28, 28, 30, 235);
-const QColor kContentColour(255, 255, 255);
 
 QFont labelFont()
 {
@@ -156,13 +155,13 @@ void ProgressHUD::paintSpinner(QPainter& p, const QPointF& centre) const
 {
     const qreal outer = kSpinnerSize / 2.0;
     const qreal inner = outer * 0.48;
-    QPen pen(kContentColour);
+    QPen pen(SystemColor::white());
     pen.setWidthF(3.2);
     pen.setCapStyle(Qt::RoundCap);
     for (int i = 0; i < kSpinnerSpokes; ++i) {
         // The brightest spoke leads, the rest trail off behind it.
         const int age = (m_spinnerStep - i + kSpinnerSpokes) % kSpinnerSpokes;
-        QColor colour = kContentColour;
+        QColor colour = SystemColor::white();
         colour.setAlphaF(static_cast<float>(1.0 - 0.8 * age / (kSpinnerSpokes - 1)));
         pen.setColor(colour);
         p.setPen(pen);
@@ -180,14 +179,14 @@ void ProgressHUD::paintEvent(QPaintEvent*)
     const QRect box = boxRect();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(box), kBoxRadius, kBoxRadius);
-    p.fillPath(shape, kBoxColour);
+    p.fillPath(shape, SystemColor::hudBackground());
     paintSpinner(p, QPointF(box.center().x() + 0.5, box.top() + kBoxMargin + kSpinnerSize / 2.0));
     if (!m_label.isEmpty()) {
         const int labelTop = box.top() + kBoxMargin + kSpinnerSize + kLabelGap;
         const QRect area(box.left() + kBoxMargin, labelTop, box.width() - 2 * kBoxMargin,
                          box.bottom() - kBoxMargin - labelTop + 1);
         p.setFont(labelFont());
-        p.setPen(kContentColour);
+        p.setPen(SystemColor::white());
         p.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_label);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/table/RowRemap.h"
+#include "platform/qt/AssetCatalog.h"
 #include "platform/qt/table/TableViewCell.h"
 #include "platform/qt/table/TableViewDataSource.h"
 #include "platform/qt/table/TableViewDelegate.h"
@@ -25,7 +26,6 @@ constexpr int kScrollStep = 20;
 // Bounds the passes of one layout when placing rows makes the data source ask for another.
 constexpr int kMaxLayoutPasses = 4;
 // The platform's own separator grey, for tables whose interface file sets none.
-const QColor kDefaultSeparatorColor(0xC6, 0xC6, 0xC8);
 
 void report(const QString& line)
 {
@@ -40,7 +40,8 @@ QString describe(const IndexPath& indexPath)
 } // namespace
 
 TableView::TableView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_separatorColor(kDefaultSeparatorColor), m_backgroundColor(Qt::white)
+    : QAbstractScrollArea(parent), m_separatorColor(SystemColor::opaqueSeparator()),
+      m_backgroundColor(SystemColor::white())
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,6 @@
 #include "platform/qt/table/TableViewCell.h"
 
+#include "platform/qt/AssetCatalog.h"
 #include "platform/qt/table/TableViewCellAccessible.h"
 
 #include <QAbstractButton>
@@ -23,8 +24,6 @@ namespace {
 constexpr int kDeleteControlSize = 28;
 constexpr int kSeparatorInset = 16;
 // The platform's own colours for a row: the grey of a chosen row and the red of destructive controls.
-const QColor kSelectionColor(0xD1, 0xD1, 0xD6);
-const QColor kDestructiveColor(0xFF, 0x3B, 0x30);
 
 // The round red "minus" badge of a deletable row, drawn at twice the size for sharp high-DPI output.
 QIcon deleteBadgeIcon()
@@ -35,9 +34,9 @@ QIcon deleteBadgeIcon()
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kDestructiveColor);
+    painter.setBrush(SystemColor::systemRed());
     painter.drawEllipse(QRectF(4, 4, size - 8, size - 8));
-    painter.setBrush(Qt::white);
+    painter.setBrush(SystemColor::white());
     painter.drawRoundedRect(QRectF(size * 0.28, size * 0.46, size * 0.44, size * 0.08), 2, 2);
     painter.end();
     pixmap.setDevicePixelRatio(2.0);
@@ -93,7 +92,7 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
     m_swipeDeleteButton->setCursor(Qt::PointingHandCursor);
     m_swipeDeleteButton->setStyleSheet(
         QStringLiteral("QPushButton { border: none; color: white; background: %1; font-size: 17px; }")
-            .arg(kDestructiveColor.name()));
+            .arg(SystemColor::systemRed().name()));
     m_swipeDeleteButton->hide();
     connect(m_swipeDeleteButton, &QAbstractButton::clicked, this, &TableViewCell::deleteRequested);
 
@@ -224,7 +223,7 @@ void TableViewCell::paintEvent(QPaintEvent*)
     if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0)
         painter.fillRect(rect(), m_backgroundColor);
     if ((m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None)
-        painter.fillRect(rect(), kSelectionColor);
+        painter.fillRect(rect(), SystemColor::systemGray4());
     if (m_separatorVisible) {
         const int inset = kSeparatorInset + (m_editing ? editingControlWidth : 0);
         painter.fillRect(QRect(inset, height() - 1, std::max(0, width() - inset), 1), m_separatorColor);

@@ -10,14 +10,11 @@ namespace platform {
 
 namespace {
 
-QString rgba(QColor color, float alpha)
+// A catalogue colour made translucent, as a style sheet writes it (#AARRGGBB).
+QString translucent(QColor color, float alpha)
 {
     color.setAlphaF(alpha);
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(static_cast<double>(color.alphaF()));
+    return color.name(QColor::HexArgb);
 }
 
 } // namespace
@@ -34,7 +31,7 @@ SearchBar::SearchBar(QWidget* parent) : QWidget(parent), m_field(new QLineEdit(t
                        QLineEdit::LeadingPosition);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: none; border-radius: 10px;"
                                           " padding: 0 6px; font-size: 17px; }")
-                               .arg(rgba(SystemColor::gray(), 0.14f)));
+                               .arg(translucent(SystemColor::gray(), 0.14f)));
     setFocusProxy(m_field);
     setPlaceholder(QStringLiteral("Search"));
     connect(m_field, &QLineEdit::textChanged, this, &SearchBar::textDidChange);
