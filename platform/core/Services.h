@@ -7,12 +7,13 @@ namespace platform {
 class AppServices;
 class Clock;
 class Haptics;
+class HttpClient;
 class MainQueue;
 class ReviewPrompt;
 
 // The one way screens and logic reach the platform's services: the clock, the
-// main queue, haptics, the review prompt and the app services (configuration,
-// analytics, advertising), plus where user data lives and whether animations
+// main queue, haptics, the review prompt, the app services (configuration,
+// analytics, advertising) and the HTTP client, plus where user data lives and whether animations
 // run. The application installs its services once at start; a test fixture
 // installs its own (manual clock, recorders, a private data folder, animations
 // off) and puts the previous ones back when it ends.
@@ -20,8 +21,9 @@ class ReviewPrompt;
 // A Services object names its parts; it does not own them, and each part must
 // outlive every Services object that names it. A new Services object names the
 // built-in stand-ins: the system clock, a main queue that nothing drains,
-// silent haptics and review prompt, the local app services, the data folder
-// from the environment, and animations on.
+// silent haptics and review prompt, the local app services, an HTTP client
+// that fails every request as unanswered (on the current services' main
+// queue), the data folder from the environment, and animations on.
 class Services {
 public:
     Services();
@@ -41,7 +43,11 @@ public:
     AppServices& appServices() const { return *m_appServices; }
     void setAppServices(AppServices& services) { m_appServices = &services; }
 
-    // Services still to come (the HTTP client, the user defaults) are added
+    // The client of the web services; the application's moves real bytes.
+    HttpClient& httpClient() const { return *m_httpClient; }
+    void setHttpClient(HttpClient& client) { m_httpClient = &client; }
+
+    // Services still to come (the user defaults) are added
     // here in the same way: an accessor, a setter and a built-in stand-in.
 
     // The user's data folder; empty means: as the environment says (see userDataFolder()).
@@ -65,6 +71,7 @@ private:
     Haptics* m_haptics;
     ReviewPrompt* m_reviewPrompt;
     AppServices* m_appServices;
+    HttpClient* m_httpClient;
     std::filesystem::path m_dataFolder;
     bool m_animationsEnabled = true;
 };
