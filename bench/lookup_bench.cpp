@@ -5,13 +5,22 @@
 // in: the client's checks, decoding, routing, the queued steps, saving, reading
 // back, and building and laying out the result screen. Its client moves the
 // bytes with Qt Network as the application's does and marks the moment the
-// whole reply has arrived; the time is taken from there (manual time).
+// whole reply has arrived; the time is taken from there (manual time). The
+// counter "cpu_ms" is the main thread's processor time over the same span:
+// the work itself, without waiting for the disk to confirm the save or for
+// other processes of a busy machine.
+//
+// BM_SaveAndReadBack and BM_ResultScreenPushedAndLaidOut time the store's and
+// the screen's part of that span on their own.
 //
 // BM_SearchKeyToResultScreen times the whole lookup with the application's own
 // client, the loopback round trip included.
 #include "app/AppDelegate.h"
+#include "app/BinNumber.h"
 #include "cards/DetailViewController.h"
 #include "cards/HomeViewController.h"
+#include "cards/LookupStore.h"
+#include "cards/ScreenOperations.h"
 #include "main/ScreenRegistry.h"
 #include "platform/core/Application.h"
 #include "platform/core/HttpClient.h"
@@ -30,6 +39,7 @@
 #include <QUrl>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -44,6 +54,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Processor time of the calling thread, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 const char* const kReply = R"({"valid":true,"card-brand":"VISA","card-category":"CLASSIC","card-type":"DEBIT",
     "country":"UNITED STATES","country-code":"US","country-code3":"USA","currency-code":"USD",
     "issuer":"JPMORGAN CHASE BANK N.A.","issuer-phone":"+1 800 935 9935","issuer-website":"https://www.chase.com",
@@ -56,6 +74,7 @@ public:
     explicit ArrivalMarkingClient(platform::MainQueue& queue) : HttpClient(queue) {}
 
     std::optional<Clock::time_point> arrival;
+    double arrivalCpuMs = 0;
 
 protected:
     void startTransfer(Transfer transfer, TransferDone done) override
@@ -72,6 +91,7 @@ protected:
             if (status.isValid())
                 result.response = platform::HttpResponse{status.toInt(), {}};
             arrival = Clock::now();
+            arrivalCpuMs = threadCpuMs();
             done(std::move(result));
         });
     }
@@ -137,11 +157,14 @@ public:
         return nullptr;
     }
 
+    // Back on the card screen, with everything that coming back causes done.
     void back() const
     {
         nav->popViewControllerAnimated(false);
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     fs::path folder;
@@ -160,18 +183,22 @@ void BM_LookupReplyToResultScreen(benchmark::State& state)
     platform::QtMainQueue queue;
     ArrivalMarkingClient client(queue);
     Stage stage(&client);
+    double cpuMs = 0;
     for (auto _ : state) {
         client.arrival.reset();
         stage.home->lookupBin();
         DetailViewController* details = stage.waitForResult();
         const auto shown = Clock::now();
+        const double shownCpuMs = threadCpuMs();
         if (!details || !client.arrival) {
             state.SkipWithError("no result screen");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(shown - *client.arrival).count());
+        cpuMs += shownCpuMs - client.arrivalCpuMs;
         stage.back();
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LookupReplyToResultScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -190,6 +217,60 @@ void BM_SearchKeyToResultScreen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SearchKeyToResultScreen)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The parts of the first figure, one by one: the store's part (save and read
+// back) and the screen's part (the result screen pushed and laid out).
+void BM_SaveAndReadBack(benchmark::State& state)
+{
+    Stage stage(nullptr);
+    auto reply = BinNumber::decode(kReply);
+    if (!reply.ok()) {
+        state.SkipWithError("the reply does not decode");
+        return;
+    }
+    BinNumber entered = reply.value();
+    entered.cardnumber = "1234 56";
+    const LookupStore store = LookupStore::ofAppDelegate();
+    for (auto _ : state) {
+        store.saveRezOdevi(entered);
+        if (store.fetchRezOdevi("1234 56").size() != 1) {
+            state.SkipWithError("nothing read back");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveAndReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ResultScreenPushedAndLaidOut(benchmark::State& state)
+{
+    Stage stage(nullptr);
+    auto reply = BinNumber::decode(kReply);
+    if (!reply.ok()) {
+        state.SkipWithError("the reply does not decode");
+        return;
+    }
+    BinNumber entered = reply.value();
+    entered.cardnumber = "1234 56";
+    const LookupStore store = LookupStore::ofAppDelegate();
+    store.saveRezOdevi(entered);
+    const auto records = store.fetchRezOdevi("1234 56");
+    if (records.size() != 1) {
+        state.SkipWithError("nothing read back");
+        return;
+    }
+    const auto record = records.front();
+    for (auto _ : state) {
+        ScreenOperations::showCardDetails(record, *stage.home);
+        if (!stage.waitForResult()) {
+            state.SkipWithError("no result screen");
+            break;
+        }
+        state.PauseTiming();
+        stage.back();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ResultScreenPushedAndLaidOut)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
