@@ -45,6 +45,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -202,11 +203,12 @@ void BM_LookupReplyToResultScreen(benchmark::State& state)
 }
 BENCHMARK(BM_LookupReplyToResultScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_SearchKeyToResultScreen(benchmark::State& state)
+// Times `open` until the result screen is pushed and laid out, coming back
+// to the card screen between runs, untimed.
+void timeUntilResultScreen(benchmark::State& state, const Stage& stage, const std::function<void()>& open)
 {
-    Stage stage(nullptr);
     for (auto _ : state) {
-        stage.home->lookupBin();
+        open();
         if (!stage.waitForResult()) {
             state.SkipWithError("no result screen");
             break;
@@ -216,23 +218,38 @@ void BM_SearchKeyToResultScreen(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_SearchKeyToResultScreen(benchmark::State& state)
+{
+    Stage stage(nullptr);
+    timeUntilResultScreen(state, stage, [&] { stage.home->lookupBin(); });
+}
 BENCHMARK(BM_SearchKeyToResultScreen)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The parts of the first figure, one by one: the store's part (save and read
 // back) and the screen's part (the result screen pushed and laid out).
+// The reply as the lookup stores it: with the number as typed.
+std::optional<BinNumber> enteredReply()
+{
+    auto reply = BinNumber::decode(kReply);
+    if (!reply.ok())
+        return std::nullopt;
+    BinNumber entered = reply.value();
+    entered.cardnumber = "1234 56";
+    return entered;
+}
+
 void BM_SaveAndReadBack(benchmark::State& state)
 {
     Stage stage(nullptr);
-    auto reply = BinNumber::decode(kReply);
-    if (!reply.ok()) {
+    const auto entered = enteredReply();
+    if (!entered) {
         state.SkipWithError("the reply does not decode");
         return;
     }
-    BinNumber entered = reply.value();
-    entered.cardnumber = "1234 56";
     const LookupStore store = LookupStore::ofAppDelegate();
     for (auto _ : state) {
-        store.saveRezOdevi(entered);
+        store.saveRezOdevi(*entered);
         if (store.fetchRezOdevi("1234 56").size() != 1) {
             state.SkipWithError("nothing read back");
             break;
@@ -244,31 +261,16 @@ BENCHMARK(BM_SaveAndReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ResultScreenPushedAndLaidOut(benchmark::State& state)
 {
     Stage stage(nullptr);
-    auto reply = BinNumber::decode(kReply);
-    if (!reply.ok()) {
-        state.SkipWithError("the reply does not decode");
-        return;
-    }
-    BinNumber entered = reply.value();
-    entered.cardnumber = "1234 56";
     const LookupStore store = LookupStore::ofAppDelegate();
-    store.saveRezOdevi(entered);
+    if (const auto entered = enteredReply())
+        store.saveRezOdevi(*entered);
     const auto records = store.fetchRezOdevi("1234 56");
     if (records.size() != 1) {
-        state.SkipWithError("nothing read back");
+        state.SkipWithError("nothing stored");
         return;
     }
     const auto record = records.front();
-    for (auto _ : state) {
-        ScreenOperations::showCardDetails(record, *stage.home);
-        if (!stage.waitForResult()) {
-            state.SkipWithError("no result screen");
-            break;
-        }
-        state.PauseTiming();
-        stage.back();
-        state.ResumeTiming();
-    }
+    timeUntilResultScreen(state, stage, [&] { ScreenOperations::showCardDetails(record, *stage.home); });
 }
 BENCHMARK(BM_ResultScreenPushedAndLaidOut)->Unit(benchmark::kMillisecond)->UseRealTime();
 
