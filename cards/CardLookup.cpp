@@ -1,11 +1,11 @@
 #include "cards/CardLookup.h"
 
+#include "cards/CardEntryRules.h"
 #include "cards/GraphemeClusters.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Console.h"
 #include "platform/core/ServiceUrl.h"
 
-#include <algorithm>
 #include <utility>
 
 CardLookup::Service CardLookup::Service::fromConfiguration()
@@ -21,9 +21,7 @@ CardLookup::CardLookup(platform::HttpClient& client, platform::MainQueue& queue,
 
 std::string CardLookup::binText(std::string_view fieldText)
 {
-    std::string bin(fieldText);
-    bin.erase(std::remove(bin.begin(), bin.end(), ' '), bin.end());
-    return bin;
+    return CardEntryRules::removeSpaces(fieldText);
 }
 
 platform::HttpRequest CardLookup::lookupRequest(const Service& service, std::string_view binText,

@@ -1,7 +1,6 @@
 #include "cards/HomeScreenModel.h"
 
 #include "cards/CardValidation.h"
-#include "cards/GraphemeClusters.h"
 #include "platform/core/Console.h"
 
 void HomeScreenModel::selectTab(PresentTab tab)
@@ -78,14 +77,4 @@ void HomeScreenModel::validateCard(std::optional<std::string_view> cardFieldText
     // A valid card turns the line from the dark text colour to its own colour.
     if (!verdict.isError)
         m_message.colorName = verdict.colorName;
-}
-
-std::optional<std::string> HomeScreenModel::binForLookup(std::string_view binFieldText)
-{
-    std::string bin = CardEntryRules::removeSpaces(binFieldText);
-    if (GraphemeClusters::count(bin) < minimumBinLength) {
-        showMessage(std::string(minimumMessage), true);
-        return std::nullopt;
-    }
-    return bin;
 }

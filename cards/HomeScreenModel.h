@@ -60,7 +60,6 @@ public:
         "*Enter your full card number and tap to validate your card.";
     static constexpr std::string_view binPlaceholder = "____ ____";
     static constexpr std::string_view cardPlaceholder = "XXXX XXXX XXXX XXXX";
-    static constexpr std::string_view minimumMessage = "Please enter first 6 to 8 digits of your credit card";
     static constexpr std::string_view historyConsoleLine = "History call";
     static constexpr std::string_view unknownMenuKeyConsoleLine = "Default Called";
     static constexpr std::string_view highlightColorName = "textColorHome";
@@ -68,8 +67,6 @@ public:
     static constexpr std::string_view historyScene = "navHistoryCont";
     static constexpr double tabAnimationSeconds = 0.15;
     static constexpr double longPressSeconds = 1.0;
-    // The fewest characters, spaces left out, that a lookup goes out with.
-    static constexpr std::size_t minimumBinLength = 6;
 
     PresentTab selectedTab() const { return m_selectedTab; }
     // The tab takes its value at once, and the message line clears. The
@@ -101,10 +98,6 @@ public:
 
     // The validate key's verdict on the card field's text goes to the message line.
     void validateCard(std::optional<std::string_view> cardFieldText);
-
-    // The BIN to look up, spaces removed; nothing, with the minimum message
-    // shown, when it is too short.
-    std::optional<std::string> binForLookup(std::string_view binFieldText);
 
 private:
     PresentTab m_selectedTab = PresentTab::rezOdevi;

@@ -2,6 +2,9 @@
 
 #include "app/ServiceKeyFile.h"
 #include "app/SharedColors.h"
+#include "cards/CardLookup.h"
+#include "cards/HomeLookupScreen.h"
+#include "cards/LookupStore.h"
 #include "cards/ScreenOperations.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Services.h"
@@ -33,9 +36,16 @@ void playImpact(platform::Haptics::Impact impact)
 
 } // namespace
 
-HomeViewController::HomeViewController(QWidget* parent) : platform::ViewController(parent) {}
+HomeViewController::HomeViewController(QWidget* parent)
+    : platform::ViewController(parent), m_lookupScreen(std::make_shared<HomeLookupScreen>(*this))
+{
+}
 
-HomeViewController::~HomeViewController() = default;
+HomeViewController::~HomeViewController()
+{
+    // A lookup still under way may hold the binding; it must find no screen.
+    m_lookupScreen->detach();
+}
 
 void HomeViewController::loadView()
 {
@@ -295,11 +305,10 @@ void HomeViewController::validateCardNumber()
 
 void HomeViewController::lookupBin()
 {
-    const auto bin = m_model.binForLookup(utf8(txtFieldLeft->text()));
-    showModelMessage();
-    if (!bin)
-        return;
-    // The request to the lookup service goes out from here once the client exists.
+    const platform::Services& services = platform::Services::current();
+    const CardLookup lookup(services.httpClient(), services.mainQueue(), LookupStore::ofAppDelegate(),
+                            CardLookup::Service::fromConfiguration());
+    lookup.lookupBin(m_lookupScreen, flurryKey);
 }
 
 void HomeViewController::loadLookupServiceKey()

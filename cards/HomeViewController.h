@@ -21,6 +21,7 @@ namespace platform {
 class LongPressGestureRecognizer;
 }
 class Keypad;
+class HomeLookupScreen;
 
 // The main card screen: the BIN lookup tab and the card validation tab, the
 // shared keypad, and the message line that tells the outcome. It binds
@@ -92,6 +93,9 @@ public:
     void loadLookupServiceKey();
 
     void validateCardNumber();
+    // Looks up the BIN field's digits at the lookup service of the
+    // configuration, with the key read from the key file, through the
+    // services' HTTP client; the outcome comes later, on the main queue.
     void lookupBin();
 
     Keypad* keypad() const;
@@ -104,4 +108,6 @@ private:
 
     std::unique_ptr<Ui::HomeViewController> m_ui;
     HomeScreenModel m_model;
+    // What each lookup shows its outcome on; it lives exactly as long as the screen.
+    std::shared_ptr<HomeLookupScreen> m_lookupScreen;
 };

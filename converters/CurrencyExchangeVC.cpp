@@ -13,7 +13,6 @@
 #include "platform/qt/AssetCatalog.h"
 #include "platform/qt/Storyboard.h"
 #include "platform/qt/navigation/NavigationController.h"
-#include "platform/qt/network/QtHttpClient.h"
 #include "platform/qt/overlays/ProgressHUD.h"
 #include "platform/qt/views/Layer.h"
 #include "ui/Keypad.h"
@@ -199,15 +198,6 @@ void CurrencyExchangeVC::showProgress()
         hud->setLabelText(qtext(RatesService::progressLabel));
 }
 
-std::shared_ptr<platform::HttpClient> CurrencyExchangeVC::httpClient()
-{
-    // A request in flight holds its client, so that a reply which arrives
-    // after the user has left still reaches the cache.
-    if (!m_httpClient)
-        m_httpClient = std::make_shared<platform::QtHttpClient>(platform::Services::current().mainQueue());
-    return m_httpClient;
-}
-
 void CurrencyExchangeVC::fetchLatestRates()
 {
     showProgress();
@@ -220,10 +210,12 @@ void CurrencyExchangeVC::fetchLatestRates()
     http.url = request->url;
     QPointer<CurrencyExchangeVC> self = this;
     std::shared_ptr<RatesService> rates = m_rates;
-    std::shared_ptr<platform::HttpClient> client = httpClient();
+    // The services' client outlives the screen, so a reply that arrives after
+    // the user has left still reaches the cache.
+    platform::HttpClient& client = platform::Services::current().httpClient();
     // The body goes to the rates rules as it came; they decode it.
     const auto keepBody = [](std::string_view body) { return DecodeResult<std::string>::success(std::string(body)); };
-    client->get(http, keepBody, [self, rates, client](platform::HttpOutcome<std::string> outcome) {
+    client.get(http, keepBody, [self, rates](platform::HttpOutcome<std::string> outcome) {
         RatesService::Response response;
         if (outcome.ok()) {
             response.statusCode = outcome.statusCode();

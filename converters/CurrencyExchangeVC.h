@@ -20,9 +20,6 @@
 namespace Ui {
 class CurrencyExchangeVC;
 }
-namespace platform {
-class HttpClient;
-}
 class Keypad;
 class RatesService;
 
@@ -74,10 +71,6 @@ public:
     const CurrencyEntry& baseCurrency() const { return m_model.baseCurrency(); }
     const CurrencyEntry& exchangeCurrency() const { return m_model.exchangeCurrency(); }
 
-    // The client the rates requests go through. Until one is set, the screen
-    // makes its own on the services' main queue at the first request.
-    void setHttpClient(std::shared_ptr<platform::HttpClient> client) { m_httpClient = std::move(client); }
-
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -122,7 +115,6 @@ private:
     // Writes the model's texts into the outlets.
     void showTexts();
     void showProgress();
-    std::shared_ptr<platform::HttpClient> httpClient();
     // Takes over a successful reply's rates. Static, since the reply may come
     // after the screen has gone: the cache is written all the same.
     static void ratesReceived(const QPointer<CurrencyExchangeVC>& screen, RatesService& rates,
@@ -131,7 +123,6 @@ private:
     std::unique_ptr<Ui::CurrencyExchangeVC> m_ui;
     CurrencyExchangeModel m_model;
     std::shared_ptr<RatesService> m_rates;
-    std::shared_ptr<platform::HttpClient> m_httpClient;
     // How often the progress overlay has been shown.
     std::uint64_t m_progressShown = 0;
 };

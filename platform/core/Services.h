@@ -7,22 +7,25 @@ namespace platform {
 class AppServices;
 class Clock;
 class Haptics;
+class HttpClient;
 class MainQueue;
 class ReviewPrompt;
 class UserDefaults;
 
 // The one way screens and logic reach the platform's services: the clock, the
-// main queue, haptics, the review prompt, the user defaults and the app
-// services (configuration, analytics, advertising), plus where user data lives
-// and whether animations run. The application installs its services once at start; a test fixture
+// main queue, haptics, the review prompt, the user defaults, the app services
+// (configuration, analytics, advertising) and the HTTP client, plus where user
+// data lives and whether animations run. The application installs its services once at start; a test fixture
 // installs its own (manual clock, recorders, a private data folder, animations
 // off) and puts the previous ones back when it ends.
 //
 // A Services object names its parts; it does not own them, and each part must
 // outlive every Services object that names it. A new Services object names the
 // built-in stand-ins: the system clock, a main queue that nothing drains,
-// silent haptics and review prompt, the local app services, the data folder
-// from the environment, the user defaults file in it, and animations on.
+// silent haptics and review prompt, the local app services, an HTTP client
+// that fails every request as unanswered (on the current services' main
+// queue), the data folder from the environment, the user defaults file in it,
+// and animations on.
 class Services {
 public:
     Services();
@@ -48,8 +51,9 @@ public:
     UserDefaults& userDefaults() const;
     void setUserDefaults(UserDefaults& defaults) { m_userDefaults = &defaults; }
 
-    // Services still to come (the HTTP client) are added here in the same
-    // way: an accessor, a setter and a built-in stand-in.
+    // The client of the web services; the application's moves real bytes.
+    HttpClient& httpClient() const { return *m_httpClient; }
+    void setHttpClient(HttpClient& client) { m_httpClient = &client; }
 
     // The user's data folder; empty means: as the environment says (see userDataFolder()).
     const std::filesystem::path& dataFolder() const { return m_dataFolder; }
@@ -73,6 +77,7 @@ private:
     ReviewPrompt* m_reviewPrompt;
     AppServices* m_appServices;
     UserDefaults* m_userDefaults = nullptr;
+    HttpClient* m_httpClient;
     std::filesystem::path m_dataFolder;
     bool m_animationsEnabled = true;
 };

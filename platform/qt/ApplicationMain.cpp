@@ -8,6 +8,7 @@
 #include "platform/qt/Storyboard.h"
 #include "platform/qt/navigation/PhoneWindow.h"
 #include "platform/qt/navigation/ViewController.h"
+#include "platform/qt/network/QtHttpClient.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -60,8 +61,10 @@ int ApplicationMain(int argc, char** argv, const std::optional<std::string>& /*p
     // The services live as long as the event loop; everything else in the
     // services object is the built-in stand-ins.
     QtMainQueue queue;
+    QtHttpClient httpClient(queue);
     Services services;
     services.setMainQueue(queue);
+    services.setHttpClient(httpClient);
     Services* previousServices = Services::install(&services);
     routeTerminationSignals(app);
 

@@ -145,15 +145,4 @@ INSTANTIATE_TEST_SUITE_P(
                                   "greenColor"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HomeScreenModel, LookupNeedsSixCharactersBesidesTheSpaces)
-{
-    HomeScreenModel model;
-    EXPECT_EQ(model.binForLookup("1234 5"), std::nullopt);
-    EXPECT_EQ(model.message().text, "Please enter first 6 to 8 digits of your credit card");
-    EXPECT_EQ(model.message().colorName, "redColor");
-    model.clearMessage();
-    EXPECT_EQ(model.binForLookup("1234 56"), "123456");
-    EXPECT_FALSE(model.message().visible);
-}
-
 } // namespace

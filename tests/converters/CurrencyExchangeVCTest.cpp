@@ -88,6 +88,8 @@ protected:
         environment.set("TARVOLEN_RATESHOST", server.url());
         environment.set("TARVOLEN_RATESKEY", kKey);
         environment.set("LC_ALL", "en_US.UTF-8");
+        client = std::make_unique<platform::QtHttpClient>(services().services().mainQueue());
+        services().services().setHttpClient(*client);
         window = std::make_unique<platform::PhoneWindow>();
         nav = new platform::NavigationController;
         nav->setNavigationBarHidden(true);
@@ -125,15 +127,13 @@ protected:
     }
 
     // Pushes the converter as the start menu does; its view loads on the way.
-    void open(std::shared_ptr<platform::HttpClient> client = nullptr)
+    void open()
     {
         auto board = platform::Storyboard::storyboardWithName("Main");
         ASSERT_NE(board, nullptr);
         screen =
             qobject_cast<CurrencyExchangeVC*>(board->instantiateViewControllerWithIdentifier("currencyExchangeVC"));
         ASSERT_NE(screen, nullptr);
-        if (client)
-            screen->setHttpClient(std::move(client));
         nav->pushViewController(screen, false);
     }
 
@@ -151,6 +151,7 @@ protected:
     ScopedEnvironment environment;
     testsupport::LocalHttpServer server;
     platform::ConsoleCapture console;
+    std::unique_ptr<platform::QtHttpClient> client;
     std::unique_ptr<platform::PhoneWindow> window;
     platform::NavigationController* nav = nullptr;
     CurrencyExchangeVC* screen = nullptr;
@@ -499,9 +500,8 @@ TEST_P(CurrencyRatesFailure, HidesTheOverlayTellsTheUserAndKeepsTheCache)
     server.serve(kPath, GetParam().reply);
     cacheRates({{"USD", 1}, {"EUR", 0.5}}, 30);
     const double lastDate = RatesCache(defaults()).lastRatesDate();
-    auto client = std::make_shared<platform::QtHttpClient>(services().services().mainQueue());
     client->setTimeout(300ms);
-    open(client);
+    open();
     ASSERT_NE(progress(), nullptr);
 
     ASSERT_TRUE(waitFor([&] { return alert() != nullptr; }));

@@ -1,6 +1,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Haptics.h"
+#include "platform/core/HttpClient.h"
 #include "platform/core/LocalAppServices.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/ReviewPrompt.h"
@@ -134,6 +135,32 @@ TEST(ServicesTest, AnUnwritableEventsFileLosesTheEventQuietly)
     fs::create_directories(folder / platform::LocalAppServices::eventsFileName());
     platform::LocalAppServices local;
     EXPECT_NO_THROW(local.logEvent("app_open", {}));
+}
+
+// A decoder that takes any body as it is.
+struct TextResult {
+    std::string text;
+    bool ok() const { return true; }
+    const std::string& value() const { return text; }
+    std::string error() const { return {}; }
+};
+
+TEST(ServicesTest, WithoutANetworkLayerEveryRequestEndsUnansweredOnTheCurrentMainQueue)
+{
+    testsupport::TestServices services;
+    platform::Services builtIn;
+    std::vector<platform::HttpOutcome<std::string>> outcomes;
+    platform::HttpRequest request;
+    request.url = "https://lookup.example/bin-lookup";
+    builtIn.httpClient().get(
+        request, [](std::string_view body) { return TextResult{std::string(body)}; },
+        [&](platform::HttpOutcome<std::string> outcome) { outcomes.push_back(std::move(outcome)); });
+    EXPECT_TRUE(outcomes.empty()) << "never during the call";
+    services.manualQueue().drain();
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_FALSE(outcomes[0].ok());
+    EXPECT_EQ(outcomes[0].error().kind(), platform::HttpError::Kind::noResponse);
+    EXPECT_FALSE(outcomes[0].response().has_value());
 }
 
 } // namespace
