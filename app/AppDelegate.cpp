@@ -3,7 +3,9 @@
 #include "app/CardValidate.h"
 #include "app/RezOdevi.h"
 #include "platform/core/AppServices.h"
+#include "platform/core/Services.h"
 #include "platform/core/store/FatalError.h"
+#include "platform/core/store/SetAsideNote.h"
 
 #include <string>
 
@@ -12,6 +14,7 @@ namespace {
 // changes could not be saved at termination.
 constexpr int kLoadFailureLine = 98;
 constexpr int kSaveFailureLine = 115;
+constexpr const char* kModelName = "Tarvolen";
 
 std::string unresolved(const platform::StoreError& error)
 {
@@ -19,9 +22,14 @@ std::string unresolved(const platform::StoreError& error)
 }
 } // namespace
 
-void AppDelegate::registerClass()
+void AppDelegate::registerClass(std::function<void(AppDelegate& delegate)> prepare)
 {
-    platform::Application::registerDelegateClass(className(), [] { return std::make_unique<AppDelegate>(); });
+    platform::Application::registerDelegateClass(className(), [prepare = std::move(prepare)] {
+        auto delegate = std::make_unique<AppDelegate>();
+        if (prepare)
+            prepare(*delegate);
+        return delegate;
+    });
 }
 
 AppDelegate* AppDelegate::shared()
@@ -42,9 +50,10 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::Application
 
 bool AppDelegate::configureLaunchServices()
 {
-    platform::AppServices::configure();
-    platform::Advertising::shared().startWithCompletionHandler(nullptr);
-    platform::Analytics::logEvent("app_open", {});
+    platform::AppServices& services = platform::Services::current().appServices();
+    services.configure();
+    services.startAdvertising(nullptr);
+    services.logEvent("app_open", {});
     return true;
 }
 
@@ -64,14 +73,36 @@ platform::PersistentContainer& AppDelegate::persistentContainer()
         return *m_persistentContainer;
     RezOdevi::registerClass();
     CardValidate::registerClass();
-    auto container = std::make_unique<platform::PersistentContainer>("Tarvolen");
+    auto container = std::make_unique<platform::PersistentContainer>(kModelName);
+    // A store that cannot be read would otherwise stop every run at its end.
+    platform::PersistentStoreDescription description = container->persistentStoreDescription();
+    description.setSetsAsideUnreadableStore(true);
+    container->setPersistentStoreDescription(std::move(description));
     container->loadPersistentStores([](const platform::PersistentStoreDescription& /*description*/,
                                        const std::optional<platform::StoreError>& error) {
         if (error)
             platform::fatalError(unresolved(*error), "AppDelegate", kLoadFailureLine);
     });
     m_persistentContainer = std::move(container);
+    if (m_persistentContainer->setAsideStoreURL() && m_storeSetAsideObserver)
+        m_storeSetAsideObserver();
     return *m_persistentContainer;
+}
+
+std::filesystem::path AppDelegate::storeURL() const
+{
+    return m_persistentContainer ? m_persistentContainer->persistentStoreDescription().url()
+                                 : platform::PersistentContainer::defaultStoreURL(kModelName);
+}
+
+std::optional<std::filesystem::path> AppDelegate::storeSetAsideNotice() const
+{
+    return platform::SetAsideNote(storeURL()).setAsideURL();
+}
+
+void AppDelegate::acknowledgeStoreSetAsideNotice()
+{
+    platform::SetAsideNote(storeURL()).remove();
 }
 
 void AppDelegate::saveContext()

@@ -55,6 +55,9 @@ struct BinNumber {
     // Decodes a reply body. A body that is not JSON, a value that is not an
     // object, or one member of the wrong type fails the whole reply.
     static DecodeResult<BinNumber> decode(std::string_view jsonText);
+    // A text converts both to a view and to a JSON document: these say which.
+    static DecodeResult<BinNumber> decode(const std::string& jsonText) { return decode(std::string_view(jsonText)); }
+    static DecodeResult<BinNumber> decode(const char* jsonText) { return decode(std::string_view(jsonText)); }
     // The same rules on a document parsed elsewhere. Such a document holds
     // numbers with a fraction or exponent as doubles only, so those are judged
     // by their double value.

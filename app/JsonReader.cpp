@@ -77,6 +77,8 @@ std::optional<std::int64_t> exactInt64(const std::string& text)
 // but with the number rule above.
 class DocumentBuilder {
 public:
+    explicit DocumentBuilder(std::size_t maximumDepth) : m_maximumDepth(maximumDepth) {}
+
     json root;
     std::string error;
 
@@ -101,10 +103,12 @@ public:
     bool end_object() { return close(); }
     bool start_array(std::size_t /*elements*/) { return open(json::array()); }
     bool end_array() { return close(); }
-    bool parse_error(std::size_t /*position*/, const std::string& /*lastToken*/,
+    bool parse_error(std::size_t position, const std::string& /*lastToken*/,
                      const nlohmann::detail::exception& exception)
     {
-        error = exception.what();
+        // The library's own text quotes the bytes near the error.
+        const std::string kind = exception.id == 406 ? "a number out of range" : "a syntax error";
+        error = kind + " at byte " + std::to_string(position);
         return false;
     }
 
@@ -131,6 +135,10 @@ private:
     }
     bool open(json container)
     {
+        if (m_open.size() >= m_maximumDepth) {
+            error = "nesting deeper than " + std::to_string(m_maximumDepth) + " levels";
+            return false;
+        }
         m_open.push_back(place(std::move(container)));
         return true;
     }
@@ -144,21 +152,23 @@ private:
     // nothing is added to a container while one of its children is open.
     std::vector<json*> m_open;
     std::string m_key;
+    std::size_t m_maximumDepth;
 };
 
 } // namespace
 
-DecodeResult<nlohmann::json> JsonReader::parse(std::string_view text)
+DecodeResult<nlohmann::json> JsonReader::parse(std::string_view text, std::size_t maximumDepth)
 {
-    DocumentBuilder builder;
+    DocumentBuilder builder(maximumDepth);
     bool parsed = false;
     try {
         parsed = json::sax_parse(text.begin(), text.end(), &builder);
-    } catch (const std::exception& exception) {
-        builder.error = exception.what();
+    } catch (const std::exception&) {
+        // Only running out of memory is left to throw here.
+        builder.error = "too large to read";
     }
     if (!parsed) {
-        return DecodeResult<nlohmann::json>::failure("The given data was not valid JSON. " + builder.error);
+        return DecodeResult<nlohmann::json>::failure("The given data was not valid JSON: " + builder.error + ".");
     }
     return DecodeResult<nlohmann::json>::success(std::move(builder.root));
 }

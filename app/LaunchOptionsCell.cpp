@@ -2,6 +2,7 @@
 
 #include "app/SharedColors.h"
 #include "platform/qt/AssetCatalog.h"
+#include "platform/qt/StyleSheetColors.h"
 #include "platform/qt/views/Layer.h"
 #include "ui_LaunchOptionsCell.h"
 
@@ -10,6 +11,7 @@ LaunchOptionsCell::LaunchOptionsCell(QWidget* parent)
       m_ui(std::make_unique<Ui::LaunchOptionsCell>())
 {
     m_ui->setupUi(contentView());
+    platform::StyleSheetColors::resolve(*contentView());
     setBackgroundColor(Qt::transparent);
     btnNumber = m_ui->btnNumber;
     lblMenu = m_ui->lblMenu;

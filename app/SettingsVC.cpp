@@ -6,7 +6,8 @@
 #include "cards/ScreenOperations.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Console.h"
-#include "platform/core/Haptics.h"
+#include "platform/core/ReviewPrompt.h"
+#include "platform/core/Services.h"
 #include "platform/qt/DesktopUrlHandlers.h"
 #include "platform/qt/Storyboard.h"
 #include "platform/qt/mail/MailComposeViewController.h"
@@ -111,7 +112,7 @@ void SettingsVC::btnSendFeedback(QObject* /*sender*/)
 void SettingsVC::btnRateUs(QObject* /*sender*/)
 {
     // Whether a prompt appears is the review service's decision, never this screen's.
-    platform::ReviewPrompt::requestReview();
+    platform::Services::current().reviewPrompt().requestReview();
 }
 
 void SettingsVC::showAboutUs()

@@ -1,8 +1,7 @@
 #include "app/SharedColors.h"
 
+#include "app/SharedColor.h"
 #include "platform/qt/AssetCatalog.h"
-
-#include <mutex>
 
 std::optional<QColor> namedColor(const QString& name)
 {
@@ -13,18 +12,14 @@ namespace SharedColors {
 
 const std::optional<QColor>& textColorHome()
 {
-    static std::once_flag once;
-    static std::optional<QColor> color;
-    std::call_once(once, [] { color = namedColor(QStringLiteral("textColorHome")); });
-    return color;
+    static const SharedColor color(QStringLiteral("textColorHome"), namedColor);
+    return color.value();
 }
 
 const std::optional<QColor>& bgColor()
 {
-    static std::once_flag once;
-    static std::optional<QColor> color;
-    std::call_once(once, [] { color = namedColor(QStringLiteral("bgColor")); });
-    return color;
+    static const SharedColor color(QStringLiteral("bgColor"), namedColor);
+    return color.value();
 }
 
 } // namespace SharedColors

@@ -6,15 +6,6 @@
 #include <cstdint>
 #include <limits>
 
-std::string_view CardEntryRules::keyTextForOutlet(std::string_view outletName)
-{
-    for (const DigitKey& key : digitKeys) {
-        if (key.outlet == outletName)
-            return key.text;
-    }
-    return unknownKeyText;
-}
-
 std::string_view CardEntryRules::activeFieldOutlet(PresentTab tab)
 {
     return tab == PresentTab::validate ? "cardTextField" : "txtFieldLeft";

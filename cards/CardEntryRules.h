@@ -2,24 +2,18 @@
 
 #include "cards/PresentTab.h"
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 // How the card screen's keypad, typed and pasted changes edit the active
-// entry field, and how that field's text is kept in groups of four. Texts are
+// entry field, and how that field's text is kept in groups of four. Key texts
+// come from the keypad's key table (KeypadKeys). Texts are
 // UTF-8 and every length is in user-perceived characters, spaces included.
 // Only the plain space (U+0020) is ever inserted or removed.
 class CardEntryRules {
 public:
-    // A digit key: its outlet name and the text it types.
-    struct DigitKey {
-        std::string_view outlet;
-        std::string_view text;
-    };
-
     // What one key press does to the active field.
     struct KeyOutcome {
         enum class Kind {
@@ -39,27 +33,6 @@ public:
     // A typed or pasted change to the card field may leave at most this many.
     static constexpr std::size_t cardFieldChangeLimit = 19;
     static constexpr std::string_view maskText = "---- ---- ---- ----";
-    static constexpr std::string_view unknownKeyText = "0";
-
-    // The screen compares a key's sender with these outlets in this order;
-    // the first match gives the text, and any other sender types unknownKeyText.
-    static constexpr std::array<DigitKey, 12> digitKeys{{
-        {"btnDotCalc", "."},
-        {"btnZeroCalc", "0"},
-        {"btnExtraZeroCalc", "00"},
-        {"btnOneCalc", "1"},
-        {"btnTwoCalc", "2"},
-        {"btnThreeCalc", "3"},
-        {"btnFourCalc", "4"},
-        {"btnFiveCalc", "5"},
-        {"btnSixCalc", "6"},
-        {"btnSevenCalc", "7"},
-        {"btnEightCalc", "8"},
-        {"btnNineCalc", "9"},
-    }};
-
-    // The key text for a sender known by its outlet name.
-    static std::string_view keyTextForOutlet(std::string_view outletName);
     // "txtFieldLeft" on the BIN tab, "cardTextField" on the validate tab.
     static std::string_view activeFieldOutlet(PresentTab tab);
     static std::size_t keyLimit(PresentTab tab);

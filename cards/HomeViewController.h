@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/HomeScreenModel.h"
 #include "cards/PresentTab.h"
 #include "platform/qt/navigation/ViewController.h"
 #include "ui/UIButtonX.h"
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -20,16 +20,17 @@ class HomeViewController;
 namespace platform {
 class LongPressGestureRecognizer;
 }
+class Keypad;
 
-// The main card screen: the BIN lookup tab and the card validation tab, one
-// keypad for both, and the message line that tells the outcome.
+// The main card screen: the BIN lookup tab and the card validation tab, the
+// shared keypad, and the message line that tells the outcome. It binds
+// HomeScreenModel, which decides, to the widgets; the sixteen key outlets
+// point into the keypad.
 class HomeViewController : public platform::ViewController {
     Q_OBJECT
 public:
     explicit HomeViewController(QWidget* parent = nullptr);
     ~HomeViewController() override;
-
-    PresentTab selectedTab = PresentTab::rezOdevi;
 
     QPointer<QWidget> vwLine;
     QPointer<QPushButton> btnRezOdevi;
@@ -61,6 +62,8 @@ public:
     // The lookup service's key, once the key file has been read.
     std::string flurryKey;
 
+    PresentTab selectedTab() const { return m_model.selectedTab(); }
+
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -91,13 +94,14 @@ public:
     void validateCardNumber();
     void lookupBin();
 
-    // The sixteen keys in outlet order.
-    std::array<UIButtonX*, 16> keypadKeys() const;
+    Keypad* keypad() const;
     UITextFieldX* activeField() const;
 
 private:
     void selectTab(PresentTab tab);
-    void installKeyboardShortcuts();
+    // Shows the model's message line.
+    void showModelMessage();
 
     std::unique_ptr<Ui::HomeViewController> m_ui;
+    HomeScreenModel m_model;
 };

@@ -2,6 +2,7 @@
 
 #include "converters/UnitCategory.h"
 #include "converters/UnitItem.h"
+#include "platform/core/NumericLocale.h"
 
 #include <string>
 #include <vector>
@@ -38,9 +39,10 @@ public:
     static double convertTemperature(double value, const UnitItem& from, const UnitItem& to);
 
     // The text the converter screen shows for a converted value. Only values of
-    // magnitude 1 up to (not including) 1000000 follow `locale`; the exponent
-    // and small-value forms always use "." whatever the locale.
-    static std::string formatResult(double value, const icu::Locale& locale = icu::Locale::getDefault());
+    // magnitude 1 up to (not including) 1000000 follow `locale`, by default the
+    // user's numeric locale at the time of the call; the exponent and
+    // small-value forms always use "." whatever the locale.
+    static std::string formatResult(double value, const icu::Locale& locale = platform::NumericLocale::current());
 
 private:
     UnitConverter();

@@ -9,47 +9,21 @@
 //
 // Usage: tarvolen_make_key_file --output <file> [--key-file <file>]
 
-#include <nlohmann/json.hpp>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "app/ServiceKeyFile.h"
+#include "platform/core/Console.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-constexpr std::size_t keyLength = 16;
-constexpr std::size_t ivLength = 16;
-constexpr const char* serviceKeyMember = "ooqcMksp";
-
-struct ContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-
-std::optional<Bytes> aes128Ecb(bool encrypt, const Bytes& key, const Bytes& input)
-{
-    std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
-    if (!context ||
-        EVP_CipherInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr, encrypt ? 1 : 0) != 1)
-        return std::nullopt;
-    Bytes output(input.size() + 16);
-    int written = 0;
-    int finalWritten = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1)
-        return std::nullopt;
-    output.resize(static_cast<std::size_t>(written + finalWritten));
-    return output;
-}
+using Bytes = ServiceKeyFile::Bytes;
 
 std::optional<Bytes> readFile(const std::filesystem::path& path)
 {
@@ -62,22 +36,12 @@ std::optional<Bytes> readFile(const std::filesystem::path& path)
     return bytes;
 }
 
-// Whether the file at `path` is a service-key file holding `serviceKey`.
+// Whether the file at `path` is a service-key file holding `serviceKey`,
+// read exactly as the application reads it.
 bool holdsServiceKey(const std::filesystem::path& path, const std::string& serviceKey)
 {
     const auto bytes = readFile(path);
-    if (!bytes || bytes->size() < keyLength + ivLength)
-        return false;
-    const Bytes key(bytes->begin(), bytes->begin() + keyLength);
-    const Bytes cipherText(bytes->begin() + keyLength + ivLength, bytes->end());
-    const auto plain = aes128Ecb(false, key, cipherText);
-    if (!plain)
-        return false;
-    const auto object = nlohmann::json::parse(plain->begin(), plain->end(), nullptr, false);
-    if (!object.is_object())
-        return false;
-    const auto member = object.find(serviceKeyMember);
-    return member != object.end() && member->is_string() && member->get<std::string>() == serviceKey;
+    return bytes && ServiceKeyFile::read(*bytes) == serviceKey;
 }
 
 struct Options {
@@ -122,6 +86,8 @@ std::optional<std::string> configuredServiceKey(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // The reader's diagnostics are the application's console lines, not the tool's.
+    platform::Console::setSink([](const std::string& /*line*/) {});
     const auto options = parseArguments(argc, argv);
     if (!options) {
         std::cerr << "usage: tarvolen_make_key_file --output <file> [--key-file <file>]\n";
@@ -135,24 +101,10 @@ int main(int argc, char** argv)
     if (holdsServiceKey(options->output, *serviceKey))
         return 0;
 
-    std::string plainText;
-    try {
-        plainText = nlohmann::json{{serviceKeyMember, *serviceKey}}.dump();
-    } catch (const nlohmann::json::exception&) {
-        std::cerr << "tarvolen_make_key_file: the lookup service key is not valid UTF-8\n";
-        return 1;
-    }
-
-    Bytes key(keyLength);
-    Bytes iv(ivLength);
-    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1 ||
-        RAND_bytes(iv.data(), static_cast<int>(iv.size())) != 1) {
-        std::cerr << "tarvolen_make_key_file: no random bytes available\n";
-        return 1;
-    }
-    const auto cipherText = aes128Ecb(true, key, Bytes(plainText.begin(), plainText.end()));
-    if (!cipherText) {
-        std::cerr << "tarvolen_make_key_file: encryption failed\n";
+    std::string reason;
+    const auto file = ServiceKeyFile::make(*serviceKey, reason);
+    if (!file) {
+        std::cerr << "tarvolen_make_key_file: " << reason << "\n";
         return 1;
     }
 
@@ -163,9 +115,7 @@ int main(int argc, char** argv)
     const std::filesystem::path temporary = options->output.string() + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(key.data()), static_cast<std::streamsize>(key.size()));
-        out.write(reinterpret_cast<const char*>(iv.data()), static_cast<std::streamsize>(iv.size()));
-        out.write(reinterpret_cast<const char*>(cipherText->data()), static_cast<std::streamsize>(cipherText->size()));
+        out.write(reinterpret_cast<const char*>(file->data()), static_cast<std::streamsize>(file->size()));
         if (!out.flush()) {
             std::cerr << "tarvolen_make_key_file: cannot write " << temporary << "\n";
             return 1;

@@ -3,14 +3,26 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPalette>
 
 UITextFieldX::UITextFieldX(QWidget* parent) : QLineEdit(parent)
 {
     // Typed changes go through the change rule like every other change.
     connect(this, &QLineEdit::textEdited, this, [this] { emit editingChanged(); });
+}
+
+void UITextFieldX::setInputView(QWidget* view)
+{
+    if (view)
+        view->setParent(this);
+    m_hasInputView = true;
+    // No input method attaches to a field that the keypad types into.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 void UITextFieldX::setAttributedPlaceholder(const QString& text, const QColor& color)
@@ -74,6 +86,69 @@ void UITextFieldX::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+}
+
+bool UITextFieldX::acceptsDrop(const QMimeData* data) const
+{
+    return data && data->hasText() && canPaste() && !isReadOnly();
+}
+
+void UITextFieldX::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!acceptsDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
+}
+
+void UITextFieldX::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!acceptsDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragMoveEvent(event);
+}
+
+void UITextFieldX::dropEvent(QDropEvent* event)
+{
+    // A drop is a paste at the drop point: the change rule decides, and the
+    // source keeps its text (a copy, never a move).
+    if (!acceptsDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    pasteText(event->mimeData()->text());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void UITextFieldX::inputMethodEvent(QInputMethodEvent* event)
+{
+    const bool commits = !event->commitString().isEmpty() || event->replacementLength() > 0;
+    if (m_hasInputView) {
+        // Whatever the input method composed is dropped, commits included.
+        QInputMethodEvent cleared;
+        QLineEdit::inputMethodEvent(&cleared);
+        event->accept();
+        return;
+    }
+    if (commits && m_shouldChange) {
+        const int anchor = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int start = anchor + event->replacementStart();
+        const int length =
+            (hasSelectedText() ? static_cast<int>(selectedText().size()) : 0) + event->replacementLength();
+        if (!m_shouldChange(*this, start, length, event->commitString())) {
+            QInputMethodEvent cleared;
+            QLineEdit::inputMethodEvent(&cleared);
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 void UITextFieldX::contextMenuEvent(QContextMenuEvent* event)

@@ -4,11 +4,15 @@
 
 #include <functional>
 
+class QMimeData;
+
 // The designable text field of the interface file. A screen can give it an
 // empty input view: the field then takes the focus and shows its cursor but
 // types nothing from the keyboard, so that the screen's own keypad is the way
-// in (its key presses reach the screen's shortcuts). Pasting goes through the
-// field's change rule, as typed changes do.
+// in (its key presses reach the screen's shortcuts). Pasting and dropping
+// text go through the field's change rule, as typed changes do; a field that
+// offers no paste takes no drop either. With an empty input view the input
+// method types nothing, as the keyboard does not.
 class UITextFieldX : public QLineEdit {
     Q_OBJECT
 public:
@@ -21,12 +25,7 @@ public:
 
     // An empty input view: no keyboard typing into the field.
     // The field takes ownership of the view.
-    void setInputView(QWidget* view)
-    {
-        if (view)
-            view->setParent(this);
-        m_hasInputView = true;
-    }
+    void setInputView(QWidget* view);
     bool hasEmptyInputView() const { return m_hasInputView; }
 
     void setAttributedPlaceholder(const QString& text, const QColor& color);
@@ -49,10 +48,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     bool replaceRange(int start, int length, const QString& replacement, bool askRule);
     bool isKeyboardTyping(const QKeyEvent* event) const;
+    bool acceptsDrop(const QMimeData* data) const;
 
     ShouldChange m_shouldChange;
     bool m_hasInputView = false;

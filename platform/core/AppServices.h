@@ -4,39 +4,22 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <vector>
 
 namespace platform {
 
-// Local stand-ins for the app-services platform (with analytics) and the
-// advertising service. Each call is noted in a journal that tests read;
-// analytics events are also appended, one line each, to "events.log" in the
-// user's data folder.
-class ServiceJournal {
-public:
-    static std::vector<std::string>& entries();
-};
-
+// The third-party services the application starts at launch: the app-services
+// platform (configure), its analytics (events) and the advertising service
+// (start). Which implementation serves is the application's choice; callers
+// read no result from any of them.
 class AppServices {
 public:
-    static void configure();
-};
-
-class Analytics {
-public:
     using Parameters = std::map<std::string, std::any>;
-    static void logEvent(const std::string& name, const Parameters& parameters);
-    static std::string eventsFileName() { return "events.log"; }
-};
 
-class Advertising {
-public:
-    static Advertising& shared();
-    void startWithCompletionHandler(const std::function<void()>& completion);
-    bool started() const { return m_started; }
-
-private:
-    bool m_started = false;
+    virtual ~AppServices() = default;
+    virtual void configure() = 0;
+    virtual void logEvent(const std::string& name, const Parameters& parameters) = 0;
+    // Starts advertising; the completion, when given, runs once it has started.
+    virtual void startAdvertising(const std::function<void()>& completion) = 0;
 };
 
 } // namespace platform

@@ -36,9 +36,9 @@ public:
 
     // The brand whose published prefix range and lengths the number fits, or
     // nothing. The checksum is not looked at. Where ranges overlap, the longest
-    // matching prefix wins (6521 50.. is RuPay although 65 is Discover); a tie
-    // between prefixes of the same length goes to the brand first in the
-    // enumeration.
+    // matching prefix wins (6521 50.. is RuPay although 65 is Discover; 5090..
+    // is Elo, none of the nine, although 50 is Maestro); a tie between
+    // prefixes of the same length goes to the brand first in the enumeration.
     static std::optional<Brand> brand(std::string_view number);
 };
 

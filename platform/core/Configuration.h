@@ -7,7 +7,9 @@ namespace platform {
 
 // The service hosts, the lookup account id, the rates key and the feedback
 // address. Defaults come from Configuration.json among the resources; the
-// environment variable TARVOLEN_<KEY IN UPPER CASE> overrides each one.
+// environment variable TARVOLEN_<KEY IN UPPER CASE> overrides each one. A
+// service host, default or override, is only taken when ServiceUrl allows it
+// (HTTPS, or plain HTTP to a loopback address).
 class Configuration {
 public:
     static const Configuration& shared();
@@ -16,16 +18,19 @@ public:
 
     std::string value(const std::string& key) const;
 
-    std::string lookupHost() const { return value("lookupHost"); }
+    // The override when it is an allowed service address, else the default
+    // when that is one, else empty; a refused value is named on the console.
+    std::string serviceUrl(const std::string& key) const;
+
+    std::string lookupHost() const { return serviceUrl("lookupHost"); }
     std::string lookupUserId() const { return value("lookupUserId"); }
-    std::string ratesHost() const { return value("ratesHost"); }
+    std::string ratesHost() const { return serviceUrl("ratesHost"); }
     std::string ratesKey() const { return value("ratesKey"); }
     std::string feedbackAddress() const { return value("feedbackAddress"); }
 
-    // HTTPS anywhere; plain HTTP only to this machine (tests run local servers).
-    static bool isAllowedServiceUrl(const std::string& url);
-
 private:
+    static std::string environmentName(const std::string& key);
+
     std::map<std::string, std::string> m_defaults;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/core/DataFolder.h"
 
+#include "platform/core/Services.h"
+
 #include <cstdlib>
 #include <system_error>
 
@@ -15,7 +17,9 @@ std::filesystem::path fromEnv(const char* name)
 
 std::filesystem::path userDataFolder()
 {
-    std::filesystem::path folder = fromEnv("TARVOLEN_DATA_DIR");
+    std::filesystem::path folder = Services::current().dataFolder();
+    if (folder.empty())
+        folder = fromEnv("TARVOLEN_DATA_DIR");
     if (folder.empty()) {
         std::filesystem::path base = fromEnv("XDG_DATA_HOME");
         if (base.empty()) {

@@ -1,29 +1,16 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace platform {
 
-// Impact haptics have no desktop counterpart; the generator records each
-// request so that screens can be checked for the feedback they give.
-class ImpactFeedbackGenerator {
+// Impact haptics, as a phone plays them under a finger. Screens play them
+// through the services object; a desktop has no haptic engine, so the
+// application's own haptics do nothing and tests put a recorder in their place.
+class Haptics {
 public:
-    enum class Style { Light, Medium, Heavy };
-    explicit ImpactFeedbackGenerator(Style style) : m_style(style) {}
-    void impactOccurred() const;
+    enum class Impact { Light, Medium, Heavy };
 
-    static std::vector<Style>& recorded();
-
-private:
-    Style m_style;
-};
-
-// The review prompt never interrupts the user here: the request is recorded.
-class ReviewPrompt {
-public:
-    static void requestReview();
-    static int& requestCount();
+    virtual ~Haptics() = default;
+    virtual void impactOccurred(Impact style) = 0;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Console.h"
+#include "platform/core/Services.h"
 #include "platform/qt/FirstFrameProbe.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/Storyboard.h"
@@ -56,8 +57,12 @@ int ApplicationMain(int argc, char** argv, const std::optional<std::string>& /*p
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvolen"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvolen"));
+    // The services live as long as the event loop; everything else in the
+    // services object is the built-in stand-ins.
     QtMainQueue queue;
-    MainQueue::install(&queue);
+    Services services;
+    services.setMainQueue(queue);
+    Services* previousServices = Services::install(&services);
     routeTerminationSignals(app);
 
     Application& application = Application::shared();
@@ -65,6 +70,7 @@ int ApplicationMain(int argc, char** argv, const std::optional<std::string>& /*p
     ApplicationDelegate* delegate = application.delegate();
     if (!delegate) {
         Console::log("No application delegate class named " + delegateClassName);
+        Services::install(previousServices);
         return 1;
     }
 
@@ -101,7 +107,7 @@ int ApplicationMain(int argc, char** argv, const std::optional<std::string>& /*p
         FirstFrameProbe::install(*window);
     const int rc = QApplication::exec();
     delete window;
-    MainQueue::install(nullptr);
+    Services::install(previousServices);
     return rc;
 }
 

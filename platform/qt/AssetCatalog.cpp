@@ -101,19 +101,12 @@ AssetCatalog::AssetCatalog()
     }
 }
 
-std::optional<QColor> AssetCatalog::colorNamed(const QString& name)
+std::optional<QColor> AssetCatalog::colorNamed(const QString& name) const
 {
-    ++m_lookups[name];
     auto it = m_colors.find(name);
     if (it == m_colors.end())
         return std::nullopt;
     return it->second;
-}
-
-int AssetCatalog::colorLookupCount(const QString& name) const
-{
-    auto it = m_lookups.find(name);
-    return it == m_lookups.end() ? 0 : it->second;
 }
 
 QIcon AssetCatalog::imageNamed(const QString& name) const

@@ -15,17 +15,15 @@ class AssetCatalog {
 public:
     static AssetCatalog& shared();
 
-    std::optional<QColor> colorNamed(const QString& name);
+    std::optional<QColor> colorNamed(const QString& name) const;
+    // Every named colour, for the forms' colour names (StyleSheetColors).
+    const std::map<QString, QColor>& colors() const { return m_colors; }
     // An empty icon when there is no image of that name.
     QIcon imageNamed(const QString& name) const;
-
-    // How often a colour was asked for, so that callers can be held to looking up once.
-    int colorLookupCount(const QString& name) const;
 
 private:
     AssetCatalog();
     std::map<QString, QColor> m_colors;
-    std::map<QString, int> m_lookups;
 };
 
 // The platform's fixed system colours.
@@ -41,6 +39,19 @@ inline QColor gray()
 inline QColor lightGray()
 {
     return QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3);
+}
+// A layer's border and shadow colour until one is set.
+inline QColor black()
+{
+    return QColor(0, 0, 0);
+}
+inline QColor white()
+{
+    return QColor(255, 255, 255);
+}
+inline QColor red()
+{
+    return QColor(255, 0, 0);
 }
 } // namespace SystemColor
 

@@ -3,16 +3,24 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Console.h"
 #include "platform/qt/AssetCatalog.h"
+#include "platform/qt/StyleSheetColors.h"
 #include "platform/qt/navigation/NavigationController.h"
 #include "platform/qt/navigation/ViewController.h"
 #include "platform/qt/table/TableView.h"
 #include "platform/qt/table/TableViewCell.h"
+#include "platform/qt/views/AwakesFromNib.h"
 
 #include <QColor>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaProperty>
+#include <QPointF>
+#include <QSizeF>
+
+#include <optional>
+
+#include <optional>
 
 namespace platform {
 
@@ -35,17 +43,47 @@ void log(const QString& line)
     Console::log(line.toStdString());
 }
 
-// A setting's JSON value as the property's own type.
-QVariant settingValue(const QMetaProperty& property, const QJsonValue& value)
+// A pair of numbers written as [a, b] or as an object with the two names.
+std::optional<QPointF> numberPair(const QJsonValue& value, const char* first, const char* second)
 {
-    if (property.metaType().id() == QMetaType::QColor)
-        return QColor::fromString(value.toString());
-    if (property.metaType().id() == QMetaType::QIcon)
-        return AssetCatalog::shared().imageNamed(value.toString());
-    return value.toVariant();
+    const QJsonArray a = value.toArray();
+    if (a.size() == 2 && a.at(0).isDouble() && a.at(1).isDouble())
+        return QPointF(a.at(0).toDouble(), a.at(1).toDouble());
+    const QJsonObject o = value.toObject();
+    if (o.value(QLatin1String(first)).isDouble() && o.value(QLatin1String(second)).isDouble())
+        return QPointF(o.value(QLatin1String(first)).toDouble(), o.value(QLatin1String(second)).toDouble());
+    return std::nullopt;
 }
 
-void applySettings(QObject& target, const QJsonObject& settings, const QString& scene)
+// A setting's JSON value as the property's own type; an invalid variant when
+// the value cannot be one. Colours are named colours of the asset catalogue
+// (the one palette: no colour values in the interface file); images are asset
+// images by name.
+QVariant settingValue(const QMetaProperty& property, const QJsonValue& value)
+{
+    switch (property.metaType().id()) {
+    case QMetaType::QColor: {
+        const auto named = AssetCatalog::shared().colorNamed(value.toString());
+        return named ? QVariant(*named) : QVariant();
+    }
+    case QMetaType::QIcon:
+        return AssetCatalog::shared().imageNamed(value.toString());
+    case QMetaType::QSizeF:
+        if (auto pair = numberPair(value, "width", "height"))
+            return QSizeF(pair->x(), pair->y());
+        return {};
+    case QMetaType::QPointF:
+        if (auto pair = numberPair(value, "x", "y"))
+            return *pair;
+        return {};
+    default:
+        return value.toVariant();
+    }
+}
+
+} // namespace
+
+void Storyboard::writeSettings(QObject& target, const QJsonObject& settings, const QString& scene)
 {
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         const QByteArray name = it.key().toLatin1();
@@ -56,14 +94,17 @@ void applySettings(QObject& target, const QJsonObject& settings, const QString& 
             continue;
         }
         const QMetaProperty property = target.metaObject()->property(index);
-        QVariant v = settingValue(property, it.value());
+        const QVariant v = settingValue(property, it.value());
+        if (!v.isValid()) {
+            log(QStringLiteral("Interface file: scene %1 has no usable value for %2 of %3")
+                    .arg(scene, it.key(), target.objectName()));
+            continue;
+        }
         if (!property.write(&target, v))
             log(QStringLiteral("Interface file: setting %1 on %2 could not be written")
                     .arg(it.key(), target.objectName()));
     }
 }
-
-} // namespace
 
 void Storyboard::registerControllerClass(const QString& className, ControllerFactory factory)
 {
@@ -161,17 +202,23 @@ void Storyboard::configureLoadedView(ViewController& controller)
             table->registerCellPrototype(p.key(), *cls);
         }
     }
+    // The forms name their colours; the catalogue's colours take their place.
+    StyleSheetColors::resolve(controller);
     // Settings written by name, after creation, as the interface file does.
     const QJsonObject settings = scene.value("settings").toObject();
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         QObject* target = it.key() == QLatin1String("self") ? static_cast<QObject*>(&controller)
                                                             : controller.findChild<QObject*>(it.key());
         if (target)
-            applySettings(*target, it.value().toObject(), controller.sceneIdentifier());
+            writeSettings(*target, it.value().toObject(), controller.sceneIdentifier());
         else
             log(QStringLiteral("Interface file: scene %1 has no outlet %2")
                     .arg(controller.sceneIdentifier(), it.key()));
     }
+    // Views that act once their settings are written hear so now, once.
+    for (QWidget* w : controller.findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<AwakesFromNib*>(w))
+            view->awakeFromNib();
     // Outlets are known to assistive technology by their names.
     for (QWidget* w : controller.findChildren<QWidget*>()) {
         if (!w->objectName().isEmpty() && w->accessibleDescription().isEmpty() &&

@@ -59,6 +59,11 @@ public:
     // source prepare, then pushes or presents as the segue's kind says.
     bool performSegue(ViewController& source, const QString& identifier, QObject* sender);
 
+    // Writes settings by name onto an object of a scene, each as its
+    // property's type (named colours, images by name, [a, b] pairs); a
+    // setting the object lacks or cannot take is left out with a console line.
+    static void writeSettings(QObject& target, const QJsonObject& settings, const QString& scene);
+
     // Called once a screen's form exists: prototype cells, settings by name,
     // and the accessibility of its outlets.
     void configureLoadedView(ViewController& controller);

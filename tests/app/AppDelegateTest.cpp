@@ -1,32 +1,18 @@
 #include "app/AppDelegate.h"
-#include "platform/core/AppServices.h"
-#include "platform/core/DataFolder.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> eventLines()
-{
-    std::ifstream in(platform::userDataFolder() / platform::Analytics::eventsFileName());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class AppDelegateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::ServiceJournal::entries().clear();
-        std::filesystem::remove(platform::userDataFolder() / platform::Analytics::eventsFileName());
-    }
+    const std::vector<std::string>& calls() { return services.appServices().calls(); }
+
+    testsupport::TestServices services;
 };
 
 TEST_F(AppDelegateTest, LaunchConfiguresServicesInOrderAndRecordsAppOpenOnce)
@@ -34,10 +20,8 @@ TEST_F(AppDelegateTest, LaunchConfiguresServicesInOrderAndRecordsAppOpenOnce)
     AppDelegate delegate;
     auto& app = platform::Application::shared();
     EXPECT_TRUE(delegate.applicationDidFinishLaunchingWithOptions(app, nullptr));
-    EXPECT_EQ(platform::ServiceJournal::entries(),
-              (std::vector<std::string>{"app-services.configure", "advertising.start", "analytics.event app_open"}));
-    EXPECT_TRUE(platform::Advertising::shared().started());
-    EXPECT_EQ(eventLines(), std::vector<std::string>{"app_open parameters=0"});
+    EXPECT_EQ(calls(), (std::vector<std::string>{"app-services.configure", "advertising.start",
+                                                 "analytics.event app_open parameters=0"}));
 }
 
 TEST_F(AppDelegateTest, LaunchOptionsAreIgnored)
@@ -45,8 +29,8 @@ TEST_F(AppDelegateTest, LaunchOptionsAreIgnored)
     AppDelegate delegate;
     platform::ApplicationDelegate::LaunchOptions options{{"url", std::string("tarvolen://open")}, {"notification", 42}};
     EXPECT_TRUE(delegate.applicationDidFinishLaunchingWithOptions(platform::Application::shared(), &options));
-    EXPECT_EQ(platform::ServiceJournal::entries().size(), 3u);
-    EXPECT_EQ(eventLines().size(), 1u);
+    EXPECT_EQ(calls().size(), 3u);
+    EXPECT_EQ(calls().back(), "analytics.event app_open parameters=0");
 }
 
 TEST_F(AppDelegateTest, BackgroundAndForegroundRunNoLaunchStepAgain)
@@ -58,8 +42,7 @@ TEST_F(AppDelegateTest, BackgroundAndForegroundRunNoLaunchStepAgain)
     delegate.applicationDidEnterBackground(app);
     delegate.applicationWillEnterForeground(app);
     delegate.applicationDidBecomeActive(app);
-    EXPECT_EQ(platform::ServiceJournal::entries().size(), 3u);
-    EXPECT_EQ(eventLines().size(), 1u);
+    EXPECT_EQ(calls().size(), 3u);
 }
 
 TEST_F(AppDelegateTest, DelegateIsMadeByItsClassName)

@@ -92,7 +92,7 @@ const RejectedCase rejectedCases[] = {
     {"AboveInt64", R"({"api-error": 9223372036854775808})", "\"api-error\""},
     {"AboveInt64WithExponent", R"({"api-error": 1e19})", "\"api-error\""},
     {"BelowInt64", R"({"api-error": -9223372036854775809})", "\"api-error\""},
-    {"NumberBeyondDoubleRange", R"({"api-error": 1e400})", "1e400"},
+    {"NumberBeyondDoubleRange", R"({"api-error": 1e400})", "a number out of range at byte "},
     {"StringForInteger", R"({"api-error": "2"})", "\"api-error\""},
     {"BooleanForInteger", R"({"api-error": true})", "\"api-error\""},
     {"NumberForString", R"({"card-number": 4111})", "\"card-number\""},
@@ -218,6 +218,21 @@ TEST(BinNumberFromDocument, AppliesTheSameRules)
     }
     EXPECT_FALSE(BinNumber::decode(nlohmann::json::array()).ok());
     EXPECT_TRUE(BinNumber::decode(nlohmann::json::object()).ok());
+}
+
+// A reply body arrives as a string as often as a view: every text form
+// decodes as text, whatever else it converts to.
+TEST(BinNumberTextForms, DecodeAlike)
+{
+    const std::string body = R"({"api-error":1.5e1,"cardbrand":"VISA"})";
+    const auto fromString = BinNumber::decode(body);
+    const auto fromPointer = BinNumber::decode(body.c_str());
+    const auto fromView = BinNumber::decode(std::string_view(body));
+    ASSERT_TRUE(fromString.ok()) << fromString.error();
+    ASSERT_TRUE(fromPointer.ok()) << fromPointer.error();
+    EXPECT_EQ(fromString.value(), fromView.value());
+    EXPECT_EQ(fromPointer.value(), fromView.value());
+    EXPECT_EQ(fromString->apiError, 15) << "read as text: the exact number rule applies";
 }
 
 } // namespace

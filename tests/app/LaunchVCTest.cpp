@@ -22,7 +22,6 @@ protected:
 
     void TearDown() override
     {
-        window.reset();
         platform::Screen::mainScreen().setBounds(platform::Screen::defaultSize());
         UiTest::TearDown();
     }
@@ -52,7 +51,7 @@ protected:
         LaunchOptionsCell* cell = row(r);
         ASSERT_NE(cell, nullptr);
         QTest::mouseClick(cell->lblMenu, Qt::LeftButton);
-        wait(450);
+        processEvents();
     }
 
     std::shared_ptr<platform::Storyboard> board;
@@ -152,14 +151,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, LaunchVCRouteTest,
                                            RouteCase{"currency_converter", 1, "currencyExchangeVC"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LaunchVCTest, SharedColoursAreLookedUpOncePerProcess)
+TEST_F(LaunchVCTest, SharedColoursAreOneValueForEveryScreen)
 {
     launch();
     tapRow(0); // the card screen uses "textColorHome" too
-    const auto first = SharedColors::textColorHome();
-    EXPECT_EQ(SharedColors::textColorHome(), first);
-    EXPECT_EQ(platform::AssetCatalog::shared().colorLookupCount("textColorHome"), 1);
-    EXPECT_EQ(platform::AssetCatalog::shared().colorLookupCount("bgColor"), 1);
+    const std::optional<QColor>& first = SharedColors::textColorHome();
+    EXPECT_EQ(&SharedColors::textColorHome(), &first) << "every use reads the one shared value";
+    EXPECT_EQ(first, namedColor("textColorHome"));
+    EXPECT_EQ(&SharedColors::bgColor(), &SharedColors::bgColor());
+    EXPECT_EQ(SharedColors::bgColor(), namedColor("bgColor"));
 }
 
 } // namespace

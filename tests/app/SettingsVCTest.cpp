@@ -132,12 +132,8 @@ protected:
         return alert;
     }
 
-    // Lets an appearance animation end, when its picture is to be taken.
-    static void settleForScreenshot()
-    {
-        if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
-            wait(400);
-    }
+    // Animations are off in tests: one turn of the loop lays the alert out.
+    static void settleForScreenshot() { processEvents(); }
 
     // Taps an action and waits until that alert has gone.
     void tap(AlertController* alert, const QString& title)
@@ -377,9 +373,9 @@ TEST_F(SettingsVCTest, WithoutAMailHandlerTheAddressIsGivenInstead)
 TEST_F(SettingsVCTest, RateUsAsksForAReviewAndShowsNothing)
 {
     openSettings();
-    const int before = platform::ReviewPrompt::requestCount();
+    const int before = services().reviewPrompt().requests();
     press("btnRateUs");
-    EXPECT_EQ(platform::ReviewPrompt::requestCount(), before + 1);
+    EXPECT_EQ(services().reviewPrompt().requests(), before + 1);
     processEvents();
     EXPECT_EQ(settings->presentedViewController(), nullptr);
     EXPECT_EQ(AlertController::current(window.get()), nullptr);

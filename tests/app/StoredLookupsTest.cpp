@@ -3,6 +3,7 @@
 #include "app/RezOdevi.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/store/PersistentContainer.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -26,7 +28,6 @@ protected:
     void SetUp() override
     {
         const char* base = std::getenv("TARVOLEN_DATA_DIR");
-        m_previous = base ? std::optional<std::string>(base) : std::nullopt;
         std::filesystem::path root =
             base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path() / "tarvolen-tests";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -37,15 +38,8 @@ protected:
         folder = root / "StoredLookups" / name;
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        setenv("TARVOLEN_DATA_DIR", folder.c_str(), 1);
+        services.services().setDataFolder(folder);
         storePath = folder / "Tarvolen.sqlite";
-    }
-    void TearDown() override
-    {
-        if (m_previous)
-            setenv("TARVOLEN_DATA_DIR", m_previous->c_str(), 1);
-        else
-            unsetenv("TARVOLEN_DATA_DIR");
     }
 
     static platform::ManagedObjectContext& contextOf(AppDelegate& delegate)
@@ -67,11 +61,9 @@ protected:
         return record.value();
     }
 
+    testsupport::TestServices services;
     std::filesystem::path folder;
     std::filesystem::path storePath;
-
-private:
-    std::optional<std::string> m_previous;
 };
 
 std::string fileBytes(const std::filesystem::path& path)
@@ -341,21 +333,100 @@ TEST_F(StoredLookups, SaveContextWritesNothingWithoutChanges)
 
 // --- The two fatal stops ----------------------------------------------------
 
-TEST_F(StoredLookups, AStoreThatDoesNotMatchTheModelStopsTheProcess)
+// --- A store that cannot be read ---------------------------------------------
+
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& path)> write;
+};
+
+class UnreadableStore : public StoredLookups, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableStore, IsSetAsideAndNoticedOnce)
 {
-    {
-        CommitWatcher foreign(storePath);
-        ASSERT_EQ(foreign.exec("CREATE TABLE RezOdevi (cardnumber TEXT, note TEXT)"), SQLITE_OK);
-    }
+    GetParam().write(storePath);
     const std::string bytes = fileBytes(storePath);
+
+    AppDelegate delegate;
+    int observed = 0;
+    delegate.setStoreSetAsideObserver([&] { ++observed; });
+    EXPECT_FALSE(delegate.storeSetAsideNotice());
+    EXPECT_TRUE(fetchLookups(delegate).empty());
+    EXPECT_EQ(observed, 1);
+
+    const auto notice = delegate.storeSetAsideNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice, delegate.persistentContainer().setAsideStoreURL());
+    EXPECT_EQ(notice->parent_path(), folder);
+    EXPECT_EQ(fileBytes(*notice), bytes) << "the old store is kept as it was";
+
+    // The new store keeps what is saved in it.
+    insertLookup(delegate)->setCardnumber("4111");
+    delegate.saveContext();
+    delegate.acknowledgeStoreSetAsideNotice();
+    EXPECT_FALSE(delegate.storeSetAsideNotice());
+    fetchLookups(delegate);
+    EXPECT_EQ(observed, 1);
+
+    AppDelegate restarted;
+    EXPECT_FALSE(restarted.storeSetAsideNotice());
+    ASSERT_EQ(fetchLookups(restarted).size(), 1u);
+    EXPECT_FALSE(restarted.persistentContainer().setAsideStoreURL());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableStore,
+    ::testing::Values(
+        UnreadableCase{"notADatabase", [](const auto& path) { std::ofstream(path) << "4111 1111 1111 1111\n"; }},
+        UnreadableCase{"anotherModel",
+                       [](const auto& path) {
+                           CommitWatcher foreign(path);
+                           ASSERT_EQ(foreign.exec("CREATE TABLE RezOdevi (cardnumber TEXT, note TEXT)"), SQLITE_OK);
+                       }},
+        UnreadableCase{
+            "truncated",
+            [](const auto& path) {
+                {
+                    AppDelegate writer;
+                    for (int i = 0; i < 200; ++i)
+                        writer.persistentContainer().viewContext().insertNewObject<RezOdevi>().value()->setIssuer(
+                            std::string(100, 'x'));
+                    writer.saveContext();
+                }
+                std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The store is often first opened to save at the very end of a run, too late
+// to tell anyone: the next run still finds the notice.
+TEST_F(StoredLookups, ANoticeOutlivesTheRunThatSetTheStoreAside)
+{
+    std::ofstream(storePath) << "not a store";
+    std::optional<std::filesystem::path> setAside;
+    {
+        AppDelegate delegate;
+        delegate.applicationWillTerminate(platform::Application::shared());
+        setAside = delegate.persistentContainer().setAsideStoreURL();
+        ASSERT_TRUE(setAside);
+    }
+    AppDelegate restarted;
+    EXPECT_EQ(restarted.storeSetAsideNotice(), setAside);
+    restarted.acknowledgeStoreSetAsideNotice();
+    AppDelegate third;
+    EXPECT_FALSE(third.storeSetAsideNotice());
+}
+
+TEST_F(StoredLookups, AStoreThatCannotBeCreatedStopsTheProcess)
+{
+    std::filesystem::create_directories(storePath);
     EXPECT_DEATH(
         {
             AppDelegate delegate;
             delegate.persistentContainer();
         },
-        "Unresolved error Error Domain=TarvolenStoreErrorDomain Code=134100 .*\\[.*\"reason\": .*\\]: file "
+        "Unresolved error Error Domain=TarvolenStoreErrorDomain Code=134080 .*\\[.*\"reason\": .*\\]: file "
         "AppDelegate, line 98");
-    EXPECT_EQ(fileBytes(storePath), bytes) << "the foreign file is left as it was";
+    EXPECT_TRUE(std::filesystem::is_directory(storePath));
 }
 
 TEST_F(StoredLookups, ASaveFailingAtTerminationStopsTheProcess)

@@ -249,25 +249,9 @@ TEST(ApplyCardKeySequence, KeypadCapacityPerTab)
     }
 }
 
-// ---- key texts ------------------------------------------------------------
+// ---- active field and mask -------------------------------------------------
 
-TEST(KeyText, EachOutletTypesItsText)
-{
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {"btnDotCalc", "."},   {"btnZeroCalc", "0"},  {"btnExtraZeroCalc", "00"},
-        {"btnOneCalc", "1"},   {"btnTwoCalc", "2"},   {"btnThreeCalc", "3"},
-        {"btnFourCalc", "4"},  {"btnFiveCalc", "5"},  {"btnSixCalc", "6"},
-        {"btnSevenCalc", "7"}, {"btnEightCalc", "8"}, {"btnNineCalc", "9"},
-        {"btnBackspace", "0"}, {"btnClear", "0"},     {"", "0"},
-        {"btndotcalc", "0"},   {"btnOneCalc ", "0"},
-    };
-    for (const auto& [outlet, text] : expected) {
-        SCOPED_TRACE(outlet);
-        EXPECT_EQ(CardEntryRules::keyTextForOutlet(outlet), text);
-    }
-}
-
-TEST(KeyText, ActiveFieldFollowsTab)
+TEST(ActiveField, FollowsTheTab)
 {
     EXPECT_EQ(CardEntryRules::activeFieldOutlet(PresentTab::rezOdevi), "txtFieldLeft");
     EXPECT_EQ(CardEntryRules::activeFieldOutlet(PresentTab::validate), "cardTextField");

@@ -1,10 +1,12 @@
 #include "cards/HomeViewController.h"
 #include "app/NSDataAES.h"
+#include "app/ServiceKeyFile.h"
 #include "app/SharedColors.h"
 #include "main/ScreenRegistry.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Console.h"
 #include "platform/core/Haptics.h"
+#include "platform/core/Services.h"
 #include "platform/qt/AssetCatalog.h"
 #include "platform/qt/Storyboard.h"
 #include "platform/qt/navigation/NavigationController.h"
@@ -12,16 +14,21 @@
 #include "platform/qt/views/Layer.h"
 #include "platform/qt/views/View.h"
 #include "tests/support/UiTest.h"
+#include "ui/Keypad.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 
+#include <chrono>
 #include <fstream>
 
 namespace {
 
-using Style = platform::ImpactFeedbackGenerator::Style;
+using Style = platform::Haptics::Impact;
+using namespace std::chrono_literals;
 
 class HomeViewControllerTest : public testsupport::UiTest {
 protected:
@@ -40,15 +47,11 @@ protected:
         window->setRootViewController(nav);
         window->show();
         window->activateWindow();
-        wait(250); // the first tab's underline animation
-        platform::ImpactFeedbackGenerator::recorded().clear();
+        processEvents(); // the first tab's underline animation ends on the next turn
+        haptics().clear();
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        UiTest::TearDown();
-    }
+    testsupport::RecordingHaptics& haptics() { return services().haptics(); }
 
     UIButtonX* keyFor(char c) const
     {
@@ -60,7 +63,7 @@ protected:
         case '0':
             return screen->btnZeroCalc;
         default:
-            return screen->keypadKeys().at(static_cast<std::size_t>(c - '1') + 3); // "1" … "9"
+            return screen->keypad()->keys().at(static_cast<std::size_t>(c - '1') + 3); // "1" … "9"
         }
     }
 
@@ -74,7 +77,7 @@ protected:
     void selectValidateTab()
     {
         QTest::mouseClick(screen->btnCardValidate, Qt::LeftButton);
-        wait(250);
+        processEvents();
     }
 
     QString messageColorName() const { return platform::Layer::foregroundColor(screen->lblMessage).name(); }
@@ -98,7 +101,7 @@ TEST_F(HomeViewControllerTest, DigitKeysMapToTheirTexts)
 
 TEST_F(HomeViewControllerTest, FirstAppearanceShowsTheBinTab)
 {
-    EXPECT_EQ(screen->selectedTab, PresentTab::rezOdevi);
+    EXPECT_EQ(screen->selectedTab(), PresentTab::rezOdevi);
     EXPECT_TRUE(nav->navigationBar()->isHidden());
     EXPECT_TRUE(screen->txtFieldLeft->isVisible());
     EXPECT_TRUE(screen->txtFieldLeft->hasFocus());
@@ -116,7 +119,6 @@ TEST_F(HomeViewControllerTest, FirstAppearanceShowsTheBinTab)
     EXPECT_EQ(platform::Layer::foregroundColor(screen->btnCardValidate), platform::SystemColor::gray());
     EXPECT_EQ(screen->btnClear->accessibleName(), "Search");
     EXPECT_TRUE(screen->btnPlusMinus->isEnabled());
-    EXPECT_TRUE(screen->flurryKey.empty()) << "the built key file holds no key by default";
     // Keys are round after the layout: radius half the key's height.
     EXPECT_DOUBLE_EQ(platform::Layer::cornerRadius(screen->btnSevenCalc), screen->btnOneCalc->height() / 2.0);
     for (const char* outlet : {"txtFieldLeft", "cardTextField", "btnClear", "lblMessage", "vwLine"})
@@ -129,7 +131,7 @@ TEST_F(HomeViewControllerTest, SelectingTheValidateTabSwitchesFieldsAndStyleAfte
     type("1234");
     screen->txtCardPlaceholder->setText("mask stays");
     QTest::mouseClick(screen->btnCardValidate, Qt::LeftButton);
-    EXPECT_EQ(screen->selectedTab, PresentTab::validate) << "the tab changes at once";
+    EXPECT_EQ(screen->selectedTab(), PresentTab::validate) << "the tab changes at once";
     EXPECT_TRUE(screen->cardTextField->isVisible());
     EXPECT_TRUE(screen->cardTextField->hasFocus());
     EXPECT_FALSE(screen->txtFieldLeft->isVisible());
@@ -138,7 +140,7 @@ TEST_F(HomeViewControllerTest, SelectingTheValidateTabSwitchesFieldsAndStyleAfte
     EXPECT_EQ(screen->txtCardPlaceholder->text(), "mask stays");
     EXPECT_EQ(screen->lblEnterCardPlaceholder->text(), "*Enter your full card number and tap to validate your card.");
     EXPECT_TRUE(screen->btnPlusMinus->isEnabled()) << "the style follows when the underline has moved";
-    wait(250);
+    processEvents();
     EXPECT_EQ(platform::Layer::foregroundColor(screen->btnCardValidate), SharedColors::textColorHome().value());
     EXPECT_EQ(platform::Layer::foregroundColor(screen->btnRezOdevi), platform::SystemColor::gray());
     EXPECT_EQ(screen->btnClear->accessibleName(), "Validate");
@@ -188,7 +190,7 @@ TEST_P(HomeKeyTest, KeypadEditsTheActiveField)
     EXPECT_EQ(screen->txtCardPlaceholder->text(), c.maskSet ? "---- ---- ---- ----" : "");
     EXPECT_FALSE(screen->lblMessage->isVisible()) << "every key clears the message line";
     EXPECT_TRUE(screen->lblMessage->text().isEmpty());
-    EXPECT_TRUE(platform::ImpactFeedbackGenerator::recorded().empty()) << "digit keys give no haptic";
+    EXPECT_TRUE(haptics().impacts().empty()) << "digit keys give no haptic";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,7 +216,7 @@ TEST_F(HomeViewControllerTest, BackspaceDeletesWithALightHapticAndRegroups)
     QTest::mouseClick(screen->btnBackspace, Qt::LeftButton);
     EXPECT_EQ(screen->txtFieldLeft->text(), "1234");
     EXPECT_FALSE(screen->lblMessage->isVisible());
-    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(), std::vector<Style>{Style::Light});
+    EXPECT_EQ(haptics().impacts(), std::vector<Style>{Style::Light});
 
     selectValidateTab();
     screen->cardTextField->setText("1234 5678 9012 3456 789");
@@ -227,22 +229,27 @@ TEST_F(HomeViewControllerTest, BackspaceDeletesWithALightHapticAndRegroups)
 
 TEST_F(HomeViewControllerTest, LongPressOnBackspaceEmptiesTheActiveField)
 {
+    // The press is timed on the main queue; here the test moves its clock.
+    platform::ManualMainQueue& queue = services().manualQueue();
+    services().services().setMainQueue(queue);
     type("123456");
     QTest::mousePress(screen->btnBackspace, Qt::LeftButton);
-    wait(1100);
+    queue.advance(999ms);
+    EXPECT_EQ(screen->txtFieldLeft->text(), "1234 56") << "not yet a long press";
+    queue.advance(1ms);
     QTest::mouseRelease(screen->btnBackspace, Qt::LeftButton);
     EXPECT_TRUE(screen->txtFieldLeft->text().isEmpty());
-    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(), std::vector<Style>{Style::Medium})
-        << "the long press is not also a backspace tap";
+    EXPECT_EQ(haptics().impacts(), std::vector<Style>{Style::Medium}) << "the long press is not also a backspace tap";
 
     // A short press is an ordinary backspace.
     type("12");
-    platform::ImpactFeedbackGenerator::recorded().clear();
+    haptics().clear();
     QTest::mousePress(screen->btnBackspace, Qt::LeftButton);
-    wait(200);
+    queue.advance(999ms);
     QTest::mouseRelease(screen->btnBackspace, Qt::LeftButton);
+    queue.advance(10ms);
     EXPECT_EQ(screen->txtFieldLeft->text(), "1");
-    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(), std::vector<Style>{Style::Light});
+    EXPECT_EQ(haptics().impacts(), std::vector<Style>{Style::Light});
 }
 
 struct PasteCase {
@@ -312,7 +319,7 @@ TEST_P(HomeVerdictTest, ValidateKeyShowsTheVerdict)
     EXPECT_TRUE(screen->lblMessage->isVisible());
     EXPECT_EQ(screen->lblMessage->text(), c.message);
     EXPECT_EQ(messageColorName(), namedColor(c.colour)->name());
-    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(), std::vector<Style>{Style::Light});
+    EXPECT_EQ(haptics().impacts(), std::vector<Style>{Style::Light});
     screenshot(window.get(), QString::fromLatin1(c.name));
 
     // Pressing again shows the same verdict; the field keeps its text.
@@ -351,8 +358,7 @@ TEST_F(HomeViewControllerTest, MenuKeysLogAndGiveALightHaptic)
     screen->btnCalcMenuAction(screen->btnOneCalc);
     EXPECT_EQ(console.lines().front(), "History call");
     EXPECT_EQ(console.lines().back(), "Default Called");
-    EXPECT_EQ(platform::ImpactFeedbackGenerator::recorded(),
-              (std::vector<Style>{Style::Light, Style::Light, Style::Light}));
+    EXPECT_EQ(haptics().impacts(), (std::vector<Style>{Style::Light, Style::Light, Style::Light}));
 
     // An unknown sender types "0".
     screen->txtFieldLeft->setText("5");
@@ -370,9 +376,82 @@ TEST_F(HomeViewControllerTest, BackButtonLeavesTheScreen)
     EXPECT_TRUE(nav->navigationBar()->isHidden()) << "the bar is hidden again on each appearance";
 }
 
-// Key files written the way the build writes them: key, IV, then the ciphertext.
+// Dropped text and input-method commits reach the fields only through the
+// entry rules, as pasted text does.
+struct ForeignInputCase {
+    const char* name;
+    bool validateTab;
+    const char* text;
+    const char* expected;
+};
+
+class HomeForeignInputTest : public HomeViewControllerTest, public ::testing::WithParamInterface<ForeignInputCase> {
+protected:
+    void SetUp() override
+    {
+        HomeViewControllerTest::SetUp();
+        if (GetParam().validateTab)
+            selectValidateTab();
+    }
+};
+
+TEST_P(HomeForeignInputTest, DroppedTextFollowsTheRules)
+{
+    const auto& c = GetParam();
+    UITextFieldX* field = screen->activeField();
+    QMimeData data;
+    data.setText(c.text);
+    const QPointF point(field->width() / 2.0, field->height() / 2.0);
+    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    EXPECT_EQ(field->text().toStdString(), c.expected);
+    EXPECT_NE(drop.dropAction(), Qt::MoveAction) << "the source never loses its text";
+}
+
+TEST_P(HomeForeignInputTest, InputMethodTypesNothing)
+{
+    UITextFieldX* field = screen->activeField();
+    type("12");
+    const QString before = field->text();
+    QInputMethodEvent compose(QStringLiteral("9"), {});
+    QApplication::sendEvent(field, &compose);
+    QInputMethodEvent commit;
+    commit.setCommitString(GetParam().text);
+    QApplication::sendEvent(field, &commit);
+    EXPECT_EQ(field->text().toStdString(), before.toStdString());
+    EXPECT_FALSE(field->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, HomeForeignInputTest,
+                         ::testing::Values(ForeignInputCase{"bin_letters", false, "abcdefghijklmnopqrstuvwxyz", ""},
+                                           ForeignInputCase{"bin_digits", false, "123456", ""},
+                                           ForeignInputCase{"card_25_digits", true, "1234567890123456789012345", ""},
+                                           ForeignInputCase{"card_16_digits", true, "1234567890123456",
+                                                            "1234 5678 9012 3456"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A screen made while the main bundle holds a key file of the test's own,
+// beside the application's interface file and assets.
 class HomeKeyFileTest : public HomeViewControllerTest {
 protected:
+    void SetUp() override
+    {
+        HomeViewControllerTest::SetUp();
+        const std::filesystem::path real = platform::Bundle::main().resourcePath();
+        resources = dataFolder() / "resources";
+        std::filesystem::create_directories(resources);
+        for (const char* folder : {"Main", "Assets"})
+            std::filesystem::create_directory_symlink(real / folder, resources / folder);
+        previous = platform::Bundle::setMainResourcePath(resources);
+    }
+    void TearDown() override
+    {
+        delete fresh;
+        platform::Bundle::setMainResourcePath(previous);
+        HomeViewControllerTest::TearDown();
+    }
     void writeKeyFile(const std::string& json)
     {
         const NSDataAES::Bytes key(16, 0x2a), iv(16, 0x07);
@@ -382,27 +461,26 @@ protected:
         for (const auto* part : {&key, &iv, &*cipher})
             out.write(reinterpret_cast<const char*>(part->data()), static_cast<std::streamsize>(part->size()));
     }
-    void SetUp() override
+    // A new card screen, loaded: it reads the key file as it loads.
+    HomeViewController* loadScreen()
     {
-        HomeViewControllerTest::SetUp();
-        resources = dataFolder() / "resources";
-        std::filesystem::create_directories(resources);
-        previous = platform::Bundle::setMainResourcePath(resources);
+        fresh = qobject_cast<HomeViewController*>(board->instantiateViewControllerWithIdentifier("homeVC"));
+        if (fresh)
+            fresh->loadViewIfNeeded();
+        return fresh;
     }
-    void TearDown() override
-    {
-        platform::Bundle::setMainResourcePath(previous);
-        HomeViewControllerTest::TearDown();
-    }
+
     std::filesystem::path resources, previous;
+    HomeViewController* fresh = nullptr;
 };
 
-TEST_F(HomeKeyFileTest, KeyIsReadAndNeverWrittenToTheConsole)
+TEST_F(HomeKeyFileTest, LoadingReadsTheKeyAndNeverWritesIt)
 {
     writeKeyFile(R"({"ooqcMksp":"s3cr3t-key","other":1})");
     platform::ConsoleCapture console;
-    screen->loadLookupServiceKey();
-    EXPECT_EQ(screen->flurryKey, "s3cr3t-key");
+    HomeViewController* loaded = loadScreen();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->flurryKey, "s3cr3t-key");
     ASSERT_FALSE(console.lines().empty()) << "the parsed object is written as a diagnostic";
     for (const auto& line : console.lines())
         EXPECT_EQ(line.find("s3cr3t-key"), std::string::npos) << line;
@@ -422,23 +500,24 @@ TEST_P(HomeBadKeyFileTest, LeavesTheKeyEmptyAndTheScreenWorking)
     if (c.json)
         writeKeyFile(c.json);
     platform::ConsoleCapture console;
-    screen->flurryKey.clear();
-    screen->loadLookupServiceKey();
-    EXPECT_TRUE(screen->flurryKey.empty());
+    HomeViewController* loaded = loadScreen();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->flurryKey.empty());
     if (*c.consolePrefix) {
         ASSERT_FALSE(console.lines().empty());
         EXPECT_EQ(console.lines().back().rfind(c.consolePrefix, 0), 0u) << console.lines().back();
     }
-    type("4");
-    EXPECT_EQ(screen->txtFieldLeft->text(), "4");
+    loaded->btnCalcNumberAction(loaded->btnFourCalc);
+    EXPECT_EQ(loaded->txtFieldLeft->text(), "4");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HomeBadKeyFileTest,
-                         ::testing::Values(BadKeyFile{"missing", nullptr, "Unable to load data: "},
-                                           BadKeyFile{"not_json", "not json at all", "Failed to load: "},
-                                           BadKeyFile{"not_an_object", "[1,2]", ""},
-                                           BadKeyFile{"no_member", R"({"other":"x"})", ""},
-                                           BadKeyFile{"member_not_text", R"({"ooqcMksp":12})", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, HomeBadKeyFileTest,
+    ::testing::Values(BadKeyFile{"missing", nullptr, "Unable to load data: "},
+                      BadKeyFile{"not_json", "not json at all", "Failed to load: "},
+                      BadKeyFile{"number_out_of_range", R"({"ooqcMksp":"k","n":1e400})", "Failed to load: "},
+                      BadKeyFile{"not_an_object", "[1,2]", ""}, BadKeyFile{"no_member", R"({"other":"x"})", ""},
+                      BadKeyFile{"member_not_text", R"({"ooqcMksp":12})", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -95,31 +99,82 @@ INSTANTIATE_TEST_SUITE_P(Locales, UnitResultLocaleTest,
                              return std::string(info.param.rowName);
                          });
 
-// Pins ICU's default locale for a test and puts the previous one back.
-class DefaultLocaleTest : public testing::Test {
+// Pins the locale variables of the environment for a test and puts the
+// previous values back, so that no case sees another's.
+class EnvironmentLocaleTest : public testing::Test {
 protected:
-    void TearDown() override
+    void SetUp() override
     {
+        for (const char* name : kVariables) {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
         UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(m_previous, status);
+        icu::Locale::setDefault(icu::Locale("fr_FR"), status);
     }
 
-    static void pin(const char* name)
+    void TearDown() override
     {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
         UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(icu::Locale(name), status);
-        ASSERT_TRUE(U_SUCCESS(status)) << name;
+        icu::Locale::setDefault(m_previousDefault, status);
+    }
+
+    static void pin(const std::map<std::string, std::string>& variables)
+    {
+        for (const char* name : kVariables)
+            unsetenv(name);
+        for (const auto& [name, value] : variables)
+            setenv(name.c_str(), value.c_str(), 1);
     }
 
 private:
-    icu::Locale m_previous = icu::Locale::getDefault();
+    static constexpr const char* kVariables[] = {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LANG"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    icu::Locale m_previousDefault = icu::Locale::getDefault();
 };
 
-TEST_F(DefaultLocaleTest, CurrentLocaleIsTakenAtEachCall)
+struct EnvironmentCase {
+    const char* rowName;
+    std::map<std::string, std::string> variables;
+    double value;
+    std::string shown;
+};
+
+class UserNumericLocaleTest : public EnvironmentLocaleTest, public testing::WithParamInterface<EnvironmentCase> {};
+
+// ICU's default locale (pinned to fr_FR here) plays no part.
+TEST_P(UserNumericLocaleTest, DecidesTheLocaleBand)
 {
-    pin("de_DE");
+    pin(GetParam().variables);
+    EXPECT_EQ(UnitConverter::formatResult(GetParam().value), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, UserNumericLocaleTest,
+    testing::Values(
+        EnvironmentCase{
+            "lcNumericBeforeLang", {{"LC_NUMERIC", "de_DE.UTF-8"}, {"LANG", "en_US.UTF-8"}}, 1234.5, "1.234,5"},
+        EnvironmentCase{
+            "lcAllBeforeLcNumeric", {{"LC_ALL", "en_US.UTF-8"}, {"LC_NUMERIC", "de_DE.UTF-8"}}, 1234.5, "1,234.5"},
+        EnvironmentCase{
+            "messagesDecideNothing", {{"LC_MESSAGES", "de_DE.UTF-8"}, {"LANG", "en_IN.UTF-8"}}, 999999.4, "9,99,999.4"},
+        EnvironmentCase{"langAlone", {{"LANG", "es_ES.UTF-8"}}, 12345.678, "12.345,678"},
+        EnvironmentCase{"noneSetIsC", {}, 1234.5, "1,234.5"},
+        EnvironmentCase{"belowOneKeepsThePoint", {{"LC_NUMERIC", "de_DE.UTF-8"}}, 0.25, ".25"}),
+    [](const testing::TestParamInfo<EnvironmentCase>& info) { return std::string(info.param.rowName); });
+
+TEST_F(EnvironmentLocaleTest, CurrentLocaleIsTakenAtEachCall)
+{
+    pin({{"LC_NUMERIC", "de_DE.UTF-8"}});
     EXPECT_EQ(UnitConverter::formatResult(1234.5), "1.234,5");
-    pin("en_US");
+    pin({{"LC_NUMERIC", "en_US.UTF-8"}});
     EXPECT_EQ(UnitConverter::formatResult(1234.5), "1,234.5");
 }
 

@@ -24,8 +24,6 @@ namespace {
 
 const QColor kTint(0x1D, 0x2B, 0x53);
 const QColor kRed(255, 59, 48);
-constexpr int kSettle = 350;    // longer than either fade
-constexpr int kPatience = 5000; // upper bound when waiting for a fade to end
 
 // The phone window: one screen filling it, with a text field and a button
 // that an alert must cover.
@@ -51,12 +49,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         field->setFocus();
         processEvents();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        UiTest::TearDown();
     }
 
     AlertController* makeAlert(const QString& title, const QString& message, AlertController::Style style,
@@ -143,6 +135,7 @@ TEST_F(AlertTest, OneActionAlertShowsExactlyOneTintedButtonOverTheWindow)
     EXPECT_EQ(access->text(QAccessible::Name), QStringLiteral("Error"));
     EXPECT_EQ(access->role(), QAccessible::AlertMessage);
     screenshot(window.get(), QStringLiteral("error_alert"));
+    EXPECT_TRUE(alert->tapAction(QStringLiteral("Okay")));
 }
 
 struct LayoutRow {
@@ -190,6 +183,7 @@ TEST_P(AlertLayoutTest, ShowsTheActionsInOrderWithTheirStyles)
         EXPECT_LT(second.bottom(), first.top());
     }
     screenshot(window.get(), QStringLiteral("shown"));
+    EXPECT_TRUE(alert->tapAction(row.actions.front().first));
 }
 
 TEST_P(AlertLayoutTest, SheetRestsAtTheBottomAndAlertInTheMiddle)
@@ -210,6 +204,7 @@ TEST_P(AlertLayoutTest, SheetRestsAtTheBottomAndAlertInTheMiddle)
         EXPECT_NEAR(cards.center().y(), window->height() / 2, 2);
         EXPECT_LT(cards.width(), window->width() - 60);
     }
+    EXPECT_TRUE(alert->tapAction(row.actions.front().first));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,15 +260,15 @@ TEST_F(AlertTest, TapClosesTheOverlayFirstThenRunsTheHandlerOnce)
                           shownDuringHandler = watched && watched->isVisible();
                           currentDuringHandler = AlertController::current(window.get()) != nullptr;
                       }});
+    services().services().setAnimationsEnabled(true); // the fades are what this test is about
     ASSERT_TRUE(probe->present(screen, true));
-    wait(50);
     QAbstractButton* ok = buttonsOf(probe).at(0);
     QTest::mouseClick(ok, Qt::LeftButton);
     QTest::mouseClick(ok, Qt::LeftButton); // a second tap while it fades does nothing
     EXPECT_EQ(handled, 0) << "the handler waits for the overlay to close";
     EXPECT_EQ(AlertController::current(window.get()), nullptr) << "a closing alert takes no more taps";
     EXPECT_FALSE(watched->tapAction(QStringLiteral("Ok")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handled > 0; }, kPatience));
+    EXPECT_TRUE(waitFor([&] { return handled > 0; }));
     processEvents();
     EXPECT_EQ(handled, 1);
     EXPECT_FALSE(shownDuringHandler);
@@ -316,10 +311,7 @@ TEST_P(AlertKeyTest, KeyChoosesTheExpectedAction)
     QWidget* focus = window->focusWidget();
     ASSERT_TRUE(focus == alert || alert->isAncestorOf(focus));
     QTest::keyClick(focus, row.key);
-    if (row.expectedRun >= 0)
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alert.isNull(); }, kPatience));
-    else
-        wait(kSettle);
+    processEvents();
     std::vector<int> expected(row.actions.size(), 0);
     if (row.expectedRun >= 0)
         expected[static_cast<std::size_t>(row.expectedRun)] = 1;
@@ -327,6 +319,7 @@ TEST_P(AlertKeyTest, KeyChoosesTheExpectedAction)
     EXPECT_EQ(alert.isNull(), row.expectedRun >= 0);
     if (alert) {
         EXPECT_EQ(AlertController::current(window.get()), alert.data());
+        alert->tapAction(alert->actions().front().title);
     }
 }
 
@@ -420,7 +413,7 @@ TEST_F(AlertTest, InputUnderTheBackdropIsBlocked)
     EXPECT_TRUE(hit == alert || alert->isAncestorOf(hit)) << "the backdrop is what a tap there reaches";
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), centre));
     QTest::keyClick(window->focusWidget(), Qt::Key_F5);
-    wait(kSettle);
+    processEvents();
     EXPECT_EQ(underneathClicks, 0);
     EXPECT_EQ(shortcutRuns, 0);
     EXPECT_FALSE(alert.isNull()) << "a tap on an alert's backdrop does not close it";
@@ -484,6 +477,7 @@ TEST_F(AlertTest, PresentWithoutHostShowsNothingAndCleansUp)
     ASSERT_TRUE(shown->present(screen, false));
     EXPECT_FALSE(shown->present(screen, false)) << "an alert is presented once";
     EXPECT_EQ(window->findChildren<AlertController*>().size(), 1);
+    shown->tapAction(QStringLiteral("Okay"));
 }
 
 TEST_F(AlertTest, OverlayFollowsTheWindowAndLongMessagesStayInside)
@@ -505,6 +499,25 @@ TEST_F(AlertTest, OverlayFollowsTheWindowAndLongMessagesStayInside)
     EXPECT_EQ(alert->geometry(), window->rect());
     EXPECT_TRUE(window->rect().contains(inWindow(ok->parentWidget())));
     EXPECT_EQ(window->childAt(ok->mapTo(window.get(), ok->rect().center())), ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+TEST_F(AlertTest, AlertLeftUpIsReportedAndClosedWithoutRunningItsAction)
+{
+    QPointer<AlertController> alert =
+        makeAlert(QStringLiteral("Error"), QStringLiteral("Bad request"), AlertController::Style::Alert,
+                  {{QStringLiteral("Okay"), AlertAction::Style::Default}});
+    EXPECT_TRUE(overlaysLeftUp().isEmpty()) << "an alert not yet presented is nothing on screen";
+    ASSERT_TRUE(alert->present(screen, false));
+    EXPECT_EQ(overlaysLeftUp(), QStringList{QStringLiteral("platform::AlertController \"Error\"")});
+
+    // What the fixture does with it at the end of a test.
+    alert->closeImmediately();
+    processEvents();
+    EXPECT_TRUE(alert.isNull());
+    EXPECT_EQ(runs, std::vector<int>{0}) << "taking an alert down is not choosing its action";
+    EXPECT_EQ(window->focusWidget(), field);
+    EXPECT_TRUE(overlaysLeftUp().isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/core/MainQueue.h"
+#include "platform/core/ManualMainQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -50,15 +50,6 @@ TEST(ManualMainQueueTest, ATaskScheduledByALaterTaskRunsAtItsOwnTime)
     EXPECT_EQ(ran, std::vector<int>{1});
     queue.advance(50ms);
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
-}
-
-TEST(MainQueueTest, InstalledQueueServesAndTheManualOneStandsInOtherwise)
-{
-    platform::ManualMainQueue mine;
-    platform::MainQueue* previous = platform::MainQueue::install(&mine);
-    EXPECT_EQ(&platform::MainQueue::main(), &mine);
-    platform::MainQueue::install(previous);
-    EXPECT_NE(&platform::MainQueue::main(), &mine);
 }
 
 } // namespace

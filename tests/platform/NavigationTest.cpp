@@ -58,12 +58,13 @@ TEST_F(NavigationTest, RootAppearsOnceWithLifecycleInOrder)
 
 TEST_F(NavigationTest, PushAndPopAnimatedRunTheLifecycleAndKeepTheStack)
 {
+    services().services().setAnimationsEnabled(true); // the slides are what this test is about
     log.clear();
     auto* second = new RecordingScreen("second", &log);
     nav->pushViewController(second, true);
     EXPECT_TRUE(nav->isTransitioning());
-    wait(450);
-    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_FALSE(log.contains("second.didAppear")) << "the screen appears once it has slid in";
+    ASSERT_TRUE(waitFor([&] { return !nav->isTransitioning(); }));
     EXPECT_EQ(log, (QStringList{"second.didLoad", "root.willDisappear", "second.willAppear", "root.didDisappear",
                                 "second.didAppear"}));
     EXPECT_EQ(nav->viewControllers().size(), 2);
@@ -74,8 +75,8 @@ TEST_F(NavigationTest, PushAndPopAnimatedRunTheLifecycleAndKeepTheStack)
 
     log.clear();
     QPointer<platform::ViewController> popped = nav->popViewControllerAnimated(true);
-    wait(450);
-    processEvents();
+    EXPECT_TRUE(nav->isTransitioning());
+    ASSERT_TRUE(waitFor([&] { return popped.isNull(); }));
     EXPECT_EQ(log, (QStringList{"second.willDisappear", "root.willAppear", "second.didDisappear", "root.didAppear"}));
     EXPECT_EQ(nav->viewControllers().size(), 1);
     EXPECT_TRUE(popped.isNull()) << "a popped screen is released";
@@ -99,19 +100,44 @@ TEST_F(NavigationTest, HiddenBarGivesItsRoomToTheScreenAndBackButtonPops)
 
     nav->navigationBar()->setHidden(false);
     QTest::mouseClick(nav->navigationBar()->backButton(), Qt::LeftButton);
-    wait(450);
     EXPECT_EQ(nav->viewControllers().size(), 1);
 }
 
-TEST_F(NavigationTest, PresentAndDismissInsideTheWindow)
+TEST_F(NavigationTest, WithAnimationsOffAnimatedChangesAreDoneAtOnce)
 {
+    log.clear();
+    auto* second = new RecordingScreen("second", &log);
+    nav->pushViewController(second, true);
+    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_EQ(log, (QStringList{"second.didLoad", "root.willDisappear", "second.willAppear", "root.didDisappear",
+                                "second.didAppear"}));
+    EXPECT_EQ(second->geometry().topLeft(), QPoint(0, 0));
+
+    bool presented = false;
+    auto* modal = new RecordingScreen("modal", &log);
+    second->presentViewController(modal, true, [&] { presented = true; });
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(modal->geometry(), window->rect());
+
+    bool dismissed = false;
+    modal->dismissViewControllerAnimated(true, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+    nav->popViewControllerAnimated(true);
+    EXPECT_EQ(nav->topViewController()->title(), "root");
+}
+
+class NavigationAnimatedTest : public NavigationTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NavigationAnimatedTest, PresentAndDismissInsideTheWindow)
+{
+    services().services().setAnimationsEnabled(GetParam());
     auto* root = nav->topViewController();
     auto* modal = new RecordingScreen("modal", &log);
     bool completed = false;
     log.clear();
     root->presentViewController(modal, true, [&] { completed = true; });
-    wait(450);
-    EXPECT_TRUE(completed);
+    EXPECT_EQ(completed, !GetParam()) << "with animations off the slide takes no time";
+    ASSERT_TRUE(waitFor([&] { return completed; }));
     EXPECT_EQ(root->presentedViewController(), modal);
     EXPECT_EQ(modal->presentingViewController(), root);
     EXPECT_EQ(modal->window(), window.get());
@@ -121,11 +147,12 @@ TEST_F(NavigationTest, PresentAndDismissInsideTheWindow)
 
     QPointer<platform::ViewController> gone = modal;
     modal->dismissViewControllerAnimated(true);
-    wait(450);
-    processEvents();
     EXPECT_EQ(root->presentedViewController(), nullptr);
-    EXPECT_TRUE(gone.isNull());
+    ASSERT_TRUE(waitFor([&] { return gone.isNull(); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Animations, NavigationAnimatedTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "on" : "off"); });
 
 TEST_F(NavigationTest, PageSheetWithMediumDetentTakesHalfTheWindow)
 {

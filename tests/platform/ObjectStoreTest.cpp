@@ -1,6 +1,9 @@
+#include "platform/core/Console.h"
 #include "platform/core/store/ManagedObjectContext.h"
 #include "platform/core/store/ManagedObjectModel.h"
 #include "platform/core/store/PersistentContainer.h"
+#include "platform/core/store/SetAsideNote.h"
+#include "platform/core/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -273,6 +277,24 @@ void writeSchema(const std::filesystem::path& path, const std::string& version, 
     }
 }
 
+// Another program's store whose last commit is still only in its log: what a
+// crash leaves, with nobody holding the files.
+void writeForeignStoreWithLog(const std::filesystem::path& path)
+{
+    const std::string log = path.string() + "-wal";
+    {
+        RawConnection raw(path);
+        ASSERT_EQ(raw.exec("PRAGMA journal_mode=WAL"), SQLITE_OK);
+        ASSERT_EQ(raw.exec("CREATE TABLE people (name TEXT)"), SQLITE_OK);
+        ASSERT_EQ(raw.exec("INSERT INTO people VALUES ('Ada')"), SQLITE_OK);
+        std::filesystem::copy_file(log, log + ".copy");
+        std::filesystem::copy_file(path, path.string() + ".copy");
+    }
+    std::filesystem::rename(log + ".copy", log);
+    std::filesystem::rename(path.string() + ".copy", path);
+    ASSERT_GT(std::filesystem::file_size(log), 0u);
+}
+
 const std::string kItemColumns = "code TEXT, label TEXT, count INTEGER, flag INTEGER";
 
 class ForeignStore : public ObjectStore, public ::testing::WithParamInterface<ForeignStoreCase> {};
@@ -302,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignStoreCase{
             "plainText",
             [](const auto& path, const auto&) { std::ofstream(path) << "name,number\nAda,4111 1111 1111 1111\n"; },
-            StoreError::Code::StoreOpen},
+            StoreError::Code::StoreCorrupt},
         ForeignStoreCase{"otherProgramsDatabase",
                          [](const auto& path, const auto&) {
                              RawConnection raw(path);
@@ -337,10 +359,179 @@ INSTANTIATE_TEST_SUITE_P(
                                          "CREATE TRIGGER spy AFTER INSERT ON Item BEGIN DELETE FROM Tag; END");
                          },
                          StoreError::Code::IncompatibleStore},
+        // Closing the refused store must not fold the log into the file.
+        ForeignStoreCase{"otherProgramsDatabaseWithItsLog",
+                         [](const auto& path, const auto&) { writeForeignStoreWithLog(path); },
+                         StoreError::Code::IncompatibleStore},
         ForeignStoreCase{"otherVersionText",
                          [](const auto& path, const auto&) { writeSchema(path, "Item(code:string)", kItemColumns); },
                          StoreError::Code::IncompatibleStore}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Setting an unreadable store aside -----------------------------------
+
+// A store the application wrote, with enough records to fill several pages.
+void writeFullStore(const std::filesystem::path& path, const std::shared_ptr<const ManagedObjectModel>& model)
+{
+    PersistentContainer container("Sample", model);
+    container.setPersistentStoreDescription(PersistentStoreDescription(path));
+    container.loadPersistentStores({});
+    ASSERT_TRUE(container.isLoaded());
+    auto& context = container.viewContext();
+    for (int i = 0; i < 300; ++i) {
+        auto item = context.insertNewObjectForEntityForName("Item").value();
+        item->setValueForKey("code" + std::to_string(i), "code");
+        item->setValueForKey(std::string(120, 'x'), "label");
+    }
+    ASSERT_TRUE(context.save().ok());
+}
+
+void overwrite(const std::filesystem::path& path, std::size_t offset, std::size_t count, char byte)
+{
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file << std::string(count, byte);
+}
+
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& path, const std::shared_ptr<const ManagedObjectModel>& model)>
+        write;
+};
+
+class UnreadableStore : public ObjectStore, public ::testing::WithParamInterface<UnreadableCase> {
+protected:
+    std::unique_ptr<PersistentContainer> openSettingAside(std::optional<StoreError>& failure)
+    {
+        auto container = std::make_unique<PersistentContainer>("Sample", model);
+        PersistentStoreDescription description(storePath);
+        description.setSetsAsideUnreadableStore(true);
+        container->setPersistentStoreDescription(description);
+        container->loadPersistentStores(
+            [&](const PersistentStoreDescription&, const std::optional<StoreError>& error) { failure = error; });
+        return container;
+    }
+};
+
+TEST_P(UnreadableStore, IsMovedAsideWholeAndANewStoreTakesItsPlace)
+{
+    GetParam().write(storePath, model);
+    std::map<std::string, std::string> before;
+    for (const char* suffix : {"", "-wal", "-journal"})
+        if (std::filesystem::exists(storePath.string() + suffix))
+            before[suffix] = fileBytes(storePath.string() + suffix);
+
+    ConsoleCapture console;
+    std::optional<StoreError> failure;
+    auto container = openSettingAside(failure);
+    ASSERT_FALSE(failure) << failure->description();
+    ASSERT_TRUE(container->isLoaded());
+
+    // The old store and its log, byte for byte, under the new name.
+    ASSERT_TRUE(container->setAsideStoreURL());
+    const std::filesystem::path setAside = *container->setAsideStoreURL();
+    EXPECT_EQ(setAside.parent_path(), storePath.parent_path());
+    EXPECT_EQ(setAside.extension(), ".sqlite");
+    EXPECT_NE(setAside.filename().string().find("Sample-unreadable-"), std::string::npos) << setAside;
+    for (const auto& [suffix, bytes] : before)
+        EXPECT_EQ(fileBytes(setAside.string() + suffix), bytes) << "file" << suffix;
+    EXPECT_EQ(SetAsideNote(storePath).setAsideURL(), setAside);
+    ASSERT_EQ(console.lines().size(), 1u);
+    EXPECT_NE(console.lines()[0].find(setAside.string()), std::string::npos) << console.lines()[0];
+
+    // The new store works and holds nothing of the old one.
+    auto& context = container->viewContext();
+    EXPECT_TRUE(fetchAll(context).empty());
+    insertItem(context, "fresh");
+    ASSERT_TRUE(context.save().ok());
+    container.reset();
+    EXPECT_EQ(storedCodes(), std::vector<std::string>{"fresh"});
+    auto reopened = openSettingAside(failure);
+    EXPECT_FALSE(reopened->setAsideStoreURL()) << "a readable store stays where it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableStore,
+    ::testing::Values(
+        UnreadableCase{"notADatabase",
+                       [](const auto& path, const auto&) { std::ofstream(path) << "name,number\nAda,4111\n"; }},
+        UnreadableCase{"truncated",
+                       [](const auto& path, const auto& model) {
+                           writeFullStore(path, model);
+                           std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+                       }},
+        UnreadableCase{"headerOnly",
+                       [](const auto& path, const auto& model) {
+                           writeFullStore(path, model);
+                           std::filesystem::resize_file(path, 100);
+                       }},
+        // The schema reads fine; only a page of records is garbage.
+        UnreadableCase{"damagedPage",
+                       [](const auto& path, const auto& model) {
+                           writeFullStore(path, model);
+                           overwrite(path, 4096 * 4, 64, '\x7f');
+                       }},
+        UnreadableCase{
+            "anotherModel",
+            [](const auto& path, const auto&) {
+                auto other = ManagedObjectModel::fromJson(
+                    R"({"entities": [{"name": "Item", "attributes": [{"name": "code", "type": "string"}]}]})");
+                PersistentContainer container("Other", other.value());
+                container.setPersistentStoreDescription(PersistentStoreDescription(path));
+                container.loadPersistentStores({});
+                ASSERT_TRUE(container.isLoaded());
+            }},
+        // Committed records still only in the log must go along with the file.
+        UnreadableCase{"anotherProgramsDatabaseWithItsLog",
+                       [](const auto& path, const auto&) { writeForeignStoreWithLog(path); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only a store that cannot be read is moved: one that is busy or out of reach
+// may be fine at the next try.
+TEST_F(UnreadableStore, AStoreInUseIsLeftWhereItIs)
+{
+    writeFullStore(storePath, model);
+    RawConnection other(storePath);
+    ASSERT_EQ(other.exec("PRAGMA journal_mode=DELETE"), SQLITE_OK);
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    std::optional<StoreError> failure;
+    auto container = std::make_unique<PersistentContainer>("Sample", model);
+    PersistentStoreDescription description(storePath);
+    description.setSetsAsideUnreadableStore(true);
+    description.setBusyTimeout(std::chrono::milliseconds(0));
+    container->setPersistentStoreDescription(description);
+    container->loadPersistentStores(
+        [&](const PersistentStoreDescription&, const std::optional<StoreError>& error) { failure = error; });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), StoreError::Code::StoreOpen) << failure->description();
+    EXPECT_FALSE(container->setAsideStoreURL());
+    EXPECT_FALSE(std::filesystem::exists(SetAsideNote(storePath).url()));
+    ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+    EXPECT_EQ(storedCodes().size(), 300u);
+}
+
+TEST_F(UnreadableStore, AStoreThatCannotBeReachedIsAFailure)
+{
+    std::filesystem::create_directories(storePath);
+    std::optional<StoreError> failure;
+    auto container = openSettingAside(failure);
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(container->isLoaded());
+    EXPECT_FALSE(container->setAsideStoreURL());
+    EXPECT_TRUE(std::filesystem::is_directory(storePath));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(storePath.parent_path()), {}), 1);
+}
+
+// Each committed save is written through to the disk before it returns.
+TEST_F(ObjectStore, SavesAreLoggedAndSyncedInFull)
+{
+    for (int open = 0; open < 2; ++open) {
+        auto container = openStore();
+        ASSERT_NE(container->persistentStore(), nullptr);
+        EXPECT_EQ(container->persistentStore()->journalMode(), "wal") << "open " << open;
+        EXPECT_EQ(container->persistentStore()->synchronousLevel(), 2) << "FULL, open " << open;
+    }
+}
 
 TEST_F(ObjectStore, AStoreWrittenByHandToTheModelOpens)
 {
@@ -496,6 +687,82 @@ TEST_F(ObjectStore, OneObjectPerRecordWhileTheContextLives)
     EXPECT_EQ(fetchAll(context)[0], again[0]);
 }
 
+// Keys the application never hands out: SQLite accepts 0 and negative keys, and
+// after a negative one the next insert is given 0.
+struct ForeignKeyCase {
+    const char* name;
+    std::vector<const char*> keys;
+};
+
+class KeysNotHandedOut : public ObjectStore, public ::testing::WithParamInterface<ForeignKeyCase> {};
+
+TEST_P(KeysNotHandedOut, AreRecordsLikeAnyOther)
+{
+    {
+        auto container = openStore();
+        RawConnection raw(storePath);
+        for (const char* key : GetParam().keys)
+            ASSERT_EQ(raw.exec(std::string("INSERT INTO Item (Z_PK, code) VALUES (") + key + ", 'k" + key + "')"),
+                      SQLITE_OK);
+    }
+    auto container = openStore();
+    auto& context = container->viewContext();
+    // Each fetch builds the records afresh once the previous ones are released.
+    for (int round = 0; round < 3; ++round) {
+        auto all = fetchAll(context);
+        ASSERT_EQ(all.size(), GetParam().keys.size()) << "round " << round;
+    }
+    auto all = fetchAll(context);
+    EXPECT_EQ(fetchAll(context), all) << "one object per record";
+    for (const auto& object : all)
+        EXPECT_TRUE(object->storeID().has_value());
+
+    // A new record gets a key of its own, also when that key is 0.
+    auto added = insertItem(context, "new");
+    EXPECT_FALSE(added->storeID().has_value()) << "not saved yet";
+    ASSERT_TRUE(context.save().ok());
+    ASSERT_TRUE(added->storeID().has_value());
+    all.clear();
+    EXPECT_EQ(fetchWhere(context, "code", "new"), ManagedObjectContext::Objects{added});
+
+    // Changes and deletions reach the record of that key, and no other.
+    auto first = fetchWhere(context, "code", std::string("k") + GetParam().keys.front());
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_TRUE(first[0]->setValueForKey("changed", "label").ok());
+    ASSERT_TRUE(context.save().ok());
+    RawConnection raw(storePath);
+    EXPECT_EQ(raw.column(std::string("SELECT label FROM Item WHERE Z_PK = ") + GetParam().keys.front()),
+              std::vector<std::string>{"changed"});
+    context.deleteObject(first[0]);
+    ASSERT_TRUE(context.save().ok());
+    first.clear();
+    EXPECT_EQ(storedCodes().size(), GetParam().keys.size());
+    EXPECT_EQ(fetchAll(context).size(), GetParam().keys.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeysNotHandedOut,
+                         ::testing::Values(ForeignKeyCase{"zero", {"0"}}, ForeignKeyCase{"negative", {"-1"}},
+                                           ForeignKeyCase{"zeroAmongOthers", {"0", "1", "2"}},
+                                           ForeignKeyCase{"lowestAndHighest",
+                                                          {"-9223372036854775808", "9223372036854775807"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ObjectStore, AKeyFreedAndTakenInOneSaveNamesTheNewRecord)
+{
+    auto container = openStore();
+    auto& context = container->viewContext();
+    insertItem(context, "a");
+    auto last = insertItem(context, "b");
+    ASSERT_TRUE(context.save().ok());
+    const auto freedKey = last->storeID();
+
+    context.deleteObject(last);
+    auto added = insertItem(context, "c");
+    ASSERT_TRUE(context.save().ok());
+    ASSERT_EQ(added->storeID(), freedKey) << "SQLite gives the highest key again";
+    EXPECT_EQ(fetchWhere(context, "code", "c"), ManagedObjectContext::Objects{added});
+}
+
 TEST_F(ObjectStore, ObjectsOutliveTheirContainer)
 {
     std::shared_ptr<ManagedObject> kept;
@@ -602,7 +869,7 @@ TEST_F(ObjectStore, AFailedSaveKeepsEveryChangePendingUntilTheNextSave)
 
     EXPECT_TRUE(context.hasChanges());
     EXPECT_EQ(codes(fetchAll(context)), (std::vector<std::string>{"b", "c"}));
-    EXPECT_EQ(added->storeID(), 0);
+    EXPECT_FALSE(added->storeID().has_value());
     ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
     EXPECT_EQ(storedCodes(), (std::vector<std::string>{"a", "b"})) << "nothing of the failed save was written";
 

@@ -18,9 +18,6 @@ using platform::ProgressHUD;
 
 namespace {
 
-constexpr int kSettle = 300;    // longer than a fade
-constexpr int kPatience = 5000; // upper bound when waiting for a fade to end
-
 // The phone window with two screens side by side, each with a field and a button.
 class ProgressHUDTest : public testsupport::UiTest {
 protected:
@@ -34,12 +31,6 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        UiTest::TearDown();
     }
 
     QWidget* makeScreen(const QRect& geometry)
@@ -66,6 +57,7 @@ protected:
 
 TEST_F(ProgressHUDTest, ShowsLabelledOverlayOverTheViewUntilHidden)
 {
+    services().services().setAnimationsEnabled(true); // the fades are part of what this test checks
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(left, true);
     ASSERT_FALSE(hud.isNull());
     hud->setLabelText(QStringLiteral("Loading..."));
@@ -81,8 +73,7 @@ TEST_F(ProgressHUDTest, ShowsLabelledOverlayOverTheViewUntilHidden)
     const QRect box = hud->boxRect();
     EXPECT_EQ(box.center(), hud->rect().center());
     const QPoint inBox = hud->mapTo(window.get(), box.topLeft() + QPoint(12, 12));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return window->grab().toImage().pixelColor(inBox).lightness() < 60; }, kPatience));
+    EXPECT_TRUE(waitFor([&] { return window->grab().toImage().pixelColor(inBox).lightness() < 60; }));
     screenshot(window.get(), QStringLiteral("loading"));
 
     // Taps on the view reach the overlay, not the button under it.
@@ -94,7 +85,7 @@ TEST_F(ProgressHUDTest, ShowsLabelledOverlayOverTheViewUntilHidden)
     EXPECT_TRUE(ProgressHUD::hideHUDForView(left, true));
     EXPECT_EQ(ProgressHUD::HUDForView(left), nullptr) << "an overlay on its way out is not found";
     EXPECT_EQ(left->childAt(search->geometry().center()), search) << "the view takes taps again at once";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hud.isNull(); }, kPatience)) << "a hidden overlay is deleted";
+    EXPECT_TRUE(waitFor([&] { return hud.isNull(); })) << "a hidden overlay is deleted";
     EXPECT_FALSE(ProgressHUD::hideHUDForView(left, true));
 }
 
@@ -130,6 +121,7 @@ TEST_F(ProgressHUDTest, EachViewHasItsOwnOverlay)
     EXPECT_TRUE(b->isVisible());
     EXPECT_EQ(ProgressHUD::HUDForView(right), b.data());
     EXPECT_EQ(b->labelText(), QStringLiteral("Updating Latest Prices..."));
+    ProgressHUD::hideHUDForView(right, false);
 }
 
 TEST_F(ProgressHUDTest, ShowingTwiceOverOneViewNeedsOnlyOneHide)
@@ -152,13 +144,15 @@ TEST_F(ProgressHUDTest, DeletedViewTakesItsOverlayWithIt)
     EXPECT_FALSE(ProgressHUD::hideHUDForView(view.data(), true));
 
     // A view that goes while its overlay fades out.
+    services().services().setAnimationsEnabled(true);
     QPointer<QWidget> fading = right;
     hud = ProgressHUD::showHUDAddedTo(fading, true);
     EXPECT_TRUE(ProgressHUD::hideHUDForView(fading, true));
-    wait(50);
+    processEvents();
+    ASSERT_FALSE(hud.isNull()) << "still fading";
     delete fading.data();
-    wait(kSettle);
     EXPECT_TRUE(hud.isNull());
+    processEvents();
 }
 
 TEST_F(ProgressHUDTest, FollowsTheViewSizeAndKeepsTheBoxCentred)
@@ -174,6 +168,7 @@ TEST_F(ProgressHUDTest, FollowsTheViewSizeAndKeepsTheBoxCentred)
     hud->setLabelText(QStringLiteral("Updating Latest Prices from the rates service, please wait a moment"));
     EXPECT_TRUE(hud->rect().contains(hud->boxRect()));
     EXPECT_GT(hud->boxRect().height(), hud->boxSize().width() / 2);
+    hud->hideAnimated(false);
 }
 
 TEST_F(ProgressHUDTest, KeepsTheKeyboardFromTheViewAndGivesItBack)
@@ -196,6 +191,7 @@ TEST_F(ProgressHUDTest, KeepsTheKeyboardFromTheViewAndGivesItBack)
     other->setFocus();
     ProgressHUD::showHUDAddedTo(left, false);
     EXPECT_EQ(window->focusWidget(), other);
+    ProgressHUD::hideHUDForView(left, false);
 }
 
 TEST_F(ProgressHUDTest, SpinnerTurnsWhileShown)
@@ -204,9 +200,8 @@ TEST_F(ProgressHUDTest, SpinnerTurnsWhileShown)
     processEvents();
     const QRect box = hud->boxRect();
     const QImage before = hud->grab(box).toImage();
-    wait(250);
-    const QImage after = hud->grab(box).toImage();
-    EXPECT_NE(before, after);
+    EXPECT_TRUE(waitFor([&] { return hud->grab(box).toImage() != before; }));
+    hud->hideAnimated(false);
 }
 
 TEST_F(ProgressHUDTest, AlertShownBeforeTheOverlayGoesStaysOnTop)
@@ -217,11 +212,11 @@ TEST_F(ProgressHUDTest, AlertShownBeforeTheOverlayGoesStaysOnTop)
         new AlertController(QStringLiteral("Error"), QStringLiteral("Bad request"), AlertController::Style::Alert);
     alert->addAction({QStringLiteral("Okay"), AlertAction::Style::Default, {}});
     ASSERT_TRUE(alert->present(left, false));
-    wait(kSettle);
+    processEvents();
     screenshot(window.get(), QStringLiteral("alert_over_overlay"));
     QPointer<ProgressHUD> hud = ProgressHUD::HUDForView(left);
     EXPECT_TRUE(ProgressHUD::hideHUDForView(left, true));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hud.isNull(); }, kPatience));
+    EXPECT_TRUE(waitFor([&] { return hud.isNull(); }));
     EXPECT_EQ(AlertController::current(left), alert);
     QWidget* hit = window->childAt(window->rect().center());
     EXPECT_TRUE(hit == alert || alert->isAncestorOf(hit));
@@ -233,6 +228,8 @@ TEST_F(ProgressHUDTest, AlertShownBeforeTheOverlayGoesStaysOnTop)
     ASSERT_TRUE(alert->tapAction(QStringLiteral("Okay")));
     processEvents();
     EXPECT_EQ(window->childAt(window->rect().center()), overWindow);
+    EXPECT_EQ(window->focusWidget(), overWindow) << "the keyboard stays under the overlays";
+    overWindow->hideAnimated(false);
 }
 
 } // namespace

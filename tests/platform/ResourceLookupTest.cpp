@@ -112,26 +112,4 @@ TEST(ConfigurationTest, DefaultsFromTheFileAndOverridesFromTheEnvironment)
     EXPECT_EQ(console.lines().size(), 1u);
 }
 
-struct UrlCase {
-    const char* url;
-    bool allowed;
-};
-
-class ServiceUrlTest : public ::testing::TestWithParam<UrlCase> {};
-
-TEST_P(ServiceUrlTest, PlainHttpOnlyToThisMachine)
-{
-    EXPECT_EQ(platform::Configuration::isAllowedServiceUrl(GetParam().url), GetParam().allowed) << GetParam().url;
-}
-
-INSTANTIATE_TEST_SUITE_P(Urls, ServiceUrlTest,
-                         ::testing::Values(UrlCase{"https://lookup.example", true},
-                                           UrlCase{"HTTPS://Lookup.Example/path", true},
-                                           UrlCase{"http://127.0.0.1:8080", true}, UrlCase{"http://localhost/x", true},
-                                           UrlCase{"http://[::1]:9000", true}, UrlCase{"http://lookup.example", false},
-                                           UrlCase{"http://127.0.0.1.evil.example", false},
-                                           UrlCase{"http://localhost@evil.example", false},
-                                           UrlCase{"http://evil.example@localhost", true},
-                                           UrlCase{"ftp://127.0.0.1", false}, UrlCase{"https://", false}));
-
 } // namespace

@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 

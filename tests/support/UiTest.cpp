@@ -1,5 +1,7 @@
 #include "tests/support/UiTest.h"
 
+#include "platform/qt/overlays/ModalOverlay.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -7,6 +9,22 @@
 #include <cstdlib>
 
 namespace testsupport {
+
+namespace {
+
+bool mustNotBeLeftUp(const platform::ModalOverlay* overlay)
+{
+    // A presented screen is a place the test went to; alerts and progress
+    // overlays are questions and waits that the test did not see through.
+    return overlay->isOpen() && overlay->level() != platform::ModalOverlay::Level::Sheet;
+}
+
+} // namespace
+
+UiTest::UiTest()
+{
+    m_services.services().setMainQueue(m_queue);
+}
 
 void UiTest::SetUp()
 {
@@ -17,21 +35,38 @@ void UiTest::SetUp()
     m_dataFolder = root / (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(m_dataFolder);
     std::filesystem::create_directories(m_dataFolder);
-    m_savedDataDir = base ? std::string(base) : std::string();
-    ::setenv("TARVOLEN_DATA_DIR", m_dataFolder.c_str(), 1);
+    m_services.services().setDataFolder(m_dataFolder);
 }
 
 void UiTest::TearDown()
 {
-    if (m_savedDataDir.empty())
-        ::unsetenv("TARVOLEN_DATA_DIR");
-    else
-        ::setenv("TARVOLEN_DATA_DIR", m_savedDataDir.c_str(), 1);
-    // A modal left open would hang the next test; close whatever is left.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->isModal())
-            w->close();
     processEvents();
+    const QStringList left = overlaysLeftUp();
+    if (!left.isEmpty())
+        ADD_FAILURE() << "left up at the end of the test: " << left.join(QStringLiteral("; ")).toStdString();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (platform::ModalOverlay* overlay : top->findChildren<platform::ModalOverlay*>())
+            if (mustNotBeLeftUp(overlay))
+                overlay->closeImmediately();
+        if (top->isVisible() && top->isModal())
+            top->close();
+    }
+    processEvents();
+}
+
+QStringList UiTest::overlaysLeftUp()
+{
+    QStringList left;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (const platform::ModalOverlay* overlay : top->findChildren<platform::ModalOverlay*>())
+            if (mustNotBeLeftUp(overlay))
+                left << QStringLiteral("%1 \"%2\"")
+                            .arg(QString::fromLatin1(overlay->metaObject()->className()), overlay->accessibleName());
+        if (top->isVisible() && top->isModal())
+            left << QStringLiteral("modal window %1 \"%2\"")
+                        .arg(QString::fromLatin1(top->metaObject()->className()), top->windowTitle());
+    }
+    return left;
 }
 
 QString UiTest::screenshot(QWidget* widget, const QString& state) const
@@ -50,9 +85,9 @@ QString UiTest::screenshot(QWidget* widget, const QString& state) const
     return path;
 }
 
-void UiTest::wait(int ms)
+bool UiTest::waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    QTest::qWait(ms);
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 void UiTest::processEvents()

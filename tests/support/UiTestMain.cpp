@@ -1,20 +1,15 @@
-#include "platform/qt/QtMainQueue.h"
-
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-// Entry point of every UI test: the real event loop stands behind the main queue.
+// Entry point of every UI test. Each test installs its own services (see UiTest).
 int main(int argc, char** argv)
 {
+    // Before the application exists, once for the whole process.
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    platform::QtMainQueue queue;
-    platform::MainQueue::install(&queue);
     ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    platform::MainQueue::install(nullptr);
-    return rc;
+    return RUN_ALL_TESTS();
 }

@@ -38,7 +38,7 @@ ManagedObject::ManagedObject(std::shared_ptr<const EntityDescription> entity) : 
 
 ManagedObject::~ManagedObject()
 {
-    if (m_context && m_storeID != 0)
+    if (m_context && m_storeID)
         m_context->forgetObject(*this);
 }
 

@@ -39,8 +39,10 @@ public:
     // The context the object lives in, or nullptr once it has none (its deletion
     // was saved, or the context is gone).
     ManagedObjectContext* managedObjectContext() const { return m_context; }
-    // The stored record's key; 0 until the object's insertion has been saved.
-    std::int64_t storeID() const { return m_storeID; }
+    // The stored record's key; nothing until the object's insertion has been
+    // saved. Every key is a possible key: SQLite hands out 0 and negative keys
+    // too, to records that other programs wrote.
+    std::optional<std::int64_t> storeID() const { return m_storeID; }
 
     // The attribute's value; nil when it has none or there is no such attribute.
     AttributeValue valueForKey(std::string_view key) const;
@@ -74,7 +76,7 @@ private:
     std::shared_ptr<const EntityDescription> m_entity;
     std::vector<AttributeValue> m_values;
     ManagedObjectContext* m_context = nullptr;
-    std::int64_t m_storeID = 0;
+    std::optional<std::int64_t> m_storeID;
     bool m_isInserted = false;
     bool m_isUpdated = false;
     bool m_isDeleted = false;

@@ -175,17 +175,19 @@ StoreResult<void> ManagedObjectContext::save()
     if (!keys)
         return keys.error();
 
+    // Deletions first: SQLite may give a new record the key of one this save
+    // deleted, and that key must then name the new record.
+    for (auto& object : m_deleted) {
+        forgetObject(*object);
+        detach(*object);
+    }
+    for (auto& object : m_updated)
+        object->m_isUpdated = false;
     for (std::size_t i = 0; i < m_inserted.size(); ++i) {
         ManagedObject& object = *m_inserted[i];
         object.m_storeID = keys.value()[i];
         object.m_isInserted = false;
-        m_registered[&object.entity()][object.m_storeID] = &object;
-    }
-    for (auto& object : m_updated)
-        object->m_isUpdated = false;
-    for (auto& object : m_deleted) {
-        m_registered[&object->entity()].erase(object->m_storeID);
-        detach(*object);
+        m_registered[&object.entity()][*object.m_storeID] = &object;
     }
     m_inserted.clear();
     m_updated.clear();
@@ -206,7 +208,9 @@ void ManagedObjectContext::forgetObject(ManagedObject& object)
     auto registry = m_registered.find(&object.entity());
     if (registry == m_registered.end())
         return;
-    auto it = registry->second.find(object.m_storeID);
+    if (!object.m_storeID)
+        return;
+    auto it = registry->second.find(*object.m_storeID);
     if (it != registry->second.end() && it->second == &object)
         registry->second.erase(it);
 }

@@ -4,6 +4,7 @@
 #include "platform/core/store/ManagedObjectModel.h"
 #include "platform/core/store/PersistentStoreDescription.h"
 #include "platform/core/store/StoreError.h"
+#include "platform/core/store/StoreResult.h"
 
 #include <filesystem>
 #include <functional>
@@ -44,20 +45,36 @@ public:
         m_description = std::move(description);
     }
 
+    // "<name>.sqlite" in the default directory.
+    static std::filesystem::path defaultStoreURL(const std::string& name);
+
     // Opens (or creates) the store and hands the outcome to the completion
     // before returning. Once a store is loaded, further calls report success.
+    // When the description asks for it, an unreadable store is first moved
+    // aside (see setAsideStoreURL) and a new one created in its place.
     void loadPersistentStores(const LoadCompletion& completion);
     bool isLoaded() const { return m_store != nullptr; }
+
+    // Where this container moved an unreadable store when it loaded; nothing
+    // when it found none. The move is also written to the console and left in
+    // a SetAsideNote beside the store.
+    const std::optional<std::filesystem::path>& setAsideStoreURL() const { return m_setAsideStoreURL; }
+
+    // The loaded store, or nullptr.
+    SqliteStore* persistentStore() const { return m_store.get(); }
 
     ManagedObjectContext& viewContext() { return *m_viewContext; }
 
 private:
+    StoreResult<std::unique_ptr<SqliteStore>> openSettingAside();
+
     std::string m_name;
     std::shared_ptr<const ManagedObjectModel> m_model;
     std::optional<StoreError> m_modelError;
     PersistentStoreDescription m_description;
     std::shared_ptr<SqliteStore> m_store;
     std::unique_ptr<ManagedObjectContext> m_viewContext;
+    std::optional<std::filesystem::path> m_setAsideStoreURL;
 };
 
 } // namespace platform

@@ -20,9 +20,16 @@ public:
     std::chrono::milliseconds busyTimeout() const { return m_busyTimeout; }
     void setBusyTimeout(std::chrono::milliseconds timeout) { m_busyTimeout = timeout; }
 
+    // Whether a store file that is damaged, no database, or written for another
+    // data model is moved aside (kept under a new name beside it) and replaced
+    // by a new, empty store, instead of failing the load. Off by default.
+    bool setsAsideUnreadableStore() const { return m_setsAsideUnreadableStore; }
+    void setSetsAsideUnreadableStore(bool setsAside) { m_setsAsideUnreadableStore = setsAside; }
+
 private:
     std::filesystem::path m_url;
     std::chrono::milliseconds m_busyTimeout{500};
+    bool m_setsAsideUnreadableStore = false;
 };
 
 } // namespace platform

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -117,10 +118,23 @@ StoreResult<std::unique_ptr<SqliteStore>> SqliteStore::open(const PersistentStor
     // own checks or run functions with side effects.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // A refused file stays exactly as it was: closing must not fold its log
+    // into it. The log is kept and read again at the next open.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(db, description.url(), std::move(model)));
-    if (auto prepared = store->prepareSchema(); !prepared)
-        return prepared.error();
+    if (auto prepared = store->prepareSchema(); !prepared) {
+        const StoreError& failure = prepared.error();
+        auto code = failure.userInfo().find("SQLiteErrorCode");
+        if (code != failure.userInfo().end()) {
+            const int primary = std::atoi(code->second.c_str()) & 0xff;
+            if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+                return StoreError(StoreError::Code::StoreCorrupt, "The store file is damaged or is no database.",
+                                  failure.userInfo());
+        }
+        return failure;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return store;
 }
 
@@ -139,6 +153,9 @@ StoreResult<void> SqliteStore::prepareSchema()
     }
     if (auto verified = verifySchema(objects.value()); !verified)
         return verified;
+    // A damaged page would otherwise surface only as fetches that fail one by one.
+    if (auto intact = checkIntegrity(); !intact)
+        return intact;
     addMissingIndexes(objects.value());
     configureJournal();
     return {};
@@ -295,6 +312,43 @@ StoreResult<void> SqliteStore::verifySchema(const std::vector<SchemaObject>& obj
     return {};
 }
 
+StoreResult<void> SqliteStore::checkIntegrity()
+{
+    auto prepared = statement("PRAGMA quick_check(1)");
+    if (!prepared)
+        return StoreError(StoreError::Code::StoreOpen, "The store file could not be read.",
+                          prepared.error().userInfo());
+    SqliteStatement& query = *prepared.value();
+    ResetOnExit reset(query);
+    const int rc = query.step();
+    if (rc != SQLITE_ROW)
+        return error(StoreError::Code::StoreOpen, "The store file could not be read.", rc);
+    const std::string verdict = text(query.handle(), 0);
+    if (verdict != "ok")
+        return damaged(verdict);
+    return {};
+}
+
+std::string SqliteStore::journalMode()
+{
+    auto prepared = statement("PRAGMA journal_mode");
+    if (!prepared)
+        return {};
+    SqliteStatement& query = *prepared.value();
+    ResetOnExit reset(query);
+    return query.step() == SQLITE_ROW ? text(query.handle(), 0) : std::string();
+}
+
+int SqliteStore::synchronousLevel()
+{
+    auto prepared = statement("PRAGMA synchronous");
+    if (!prepared)
+        return -1;
+    SqliteStatement& query = *prepared.value();
+    ResetOnExit reset(query);
+    return query.step() == SQLITE_ROW ? sqlite3_column_int(query.handle(), 0) : -1;
+}
+
 void SqliteStore::addMissingIndexes(const std::vector<SchemaObject>& objects)
 {
     std::set<std::string> present;
@@ -384,7 +438,7 @@ StoreResult<std::vector<std::int64_t>> SqliteStore::save(const std::vector<const
     std::optional<StoreError> failure;
     for (const ManagedObject* object : deleted) {
         failure = run("DELETE FROM " + quoted(object->entity().name()) + " WHERE Z_PK = ?1",
-                      [&](SqliteStatement& change) { change.bindInt64(1, object->storeID()); });
+                      [&](SqliteStatement& change) { change.bindInt64(1, *object->storeID()); });
         if (failure)
             break;
     }
@@ -399,7 +453,7 @@ StoreResult<std::vector<std::int64_t>> SqliteStore::save(const std::vector<const
                           std::to_string(keyIndex),
                       [&](SqliteStatement& change) {
                           bindAll(change, *object);
-                          change.bindInt64(keyIndex, object->storeID());
+                          change.bindInt64(keyIndex, *object->storeID());
                       });
     }
     std::vector<std::int64_t> keys;
@@ -460,6 +514,12 @@ std::map<std::string, std::string> SqliteStore::details(int code) const
 StoreError SqliteStore::error(StoreError::Code code, const std::string& description, int sqliteCode) const
 {
     return StoreError(code, description, details(sqliteCode));
+}
+
+StoreError SqliteStore::damaged(const std::string& reason) const
+{
+    return StoreError(StoreError::Code::StoreCorrupt, "The store file is damaged or is no database.",
+                      {{"path", m_path.string()}, {"reason", reason}});
 }
 
 StoreError SqliteStore::incompatible(const std::string& reason) const

@@ -23,7 +23,8 @@ class Predicate;
 // The SQLite file behind a container: one table per entity (its records keyed
 // by Z_PK in insertion order, one column per attribute) and a metadata table
 // naming the model the file was written with. A file that does not match the
-// model exactly is refused, never altered. Every save is one transaction.
+// model exactly, or that fails a quick integrity check, is refused and never
+// altered. Every save is one transaction.
 class SqliteStore {
 public:
     // One fetched row, read by the context while the fetch runs.
@@ -53,6 +54,11 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
+    // The connection's journal mode ("wal", or "delete" where the log cannot
+    // be used) and synchronous level (2 is FULL), as SQLite reports them.
+    std::string journalMode();
+    int synchronousLevel();
+
     // Visits the entity's records in insertion order; with a predicate, only
     // those whose stored value equals the predicate's.
     StoreResult<void> fetch(const EntityDescription& entity, const Predicate* predicate, const RowVisitor& visit);
@@ -76,6 +82,7 @@ private:
     StoreResult<std::vector<SchemaObject>> readSchema();
     StoreResult<void> createSchema();
     StoreResult<void> verifySchema(const std::vector<SchemaObject>& objects);
+    StoreResult<void> checkIntegrity();
     void addMissingIndexes(const std::vector<SchemaObject>& objects);
     void configureJournal();
 
@@ -86,6 +93,7 @@ private:
     std::map<std::string, std::string> details(int code) const;
     StoreError error(StoreError::Code code, const std::string& description, int sqliteCode) const;
     StoreError incompatible(const std::string& reason) const;
+    StoreError damaged(const std::string& reason) const;
 
     sqlite3* m_db;
     std::filesystem::path m_path;

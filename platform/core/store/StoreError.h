@@ -14,6 +14,7 @@ public:
         ValidationValueType = 1550,    // a value of the wrong kind or out of range
         ValidationMissingValue = 1570, // a mandatory attribute has no value
         StoreOpen = 134080,            // the store file cannot be opened or read
+        StoreCorrupt = 259,            // the store file is damaged, or no database at all
         IncompatibleStore = 134100,    // the store does not match the data model
         StoreSave = 134030,            // writing the changes failed; nothing was written
         StoreOperation = 134070,       // a fetch failed

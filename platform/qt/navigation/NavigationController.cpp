@@ -1,5 +1,7 @@
 #include "platform/qt/navigation/NavigationController.h"
 
+#include "platform/qt/views/Animation.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -204,7 +206,8 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
         to->show();
         to->raise();
     }
-    if (!animated || !from || !to || !isVisible()) {
+    const int duration = Animation::duration(kSlideMs);
+    if (!animated || duration <= 0 || !from || !to || !isVisible()) {
         finish();
         return;
     }
@@ -219,11 +222,11 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
     moving->setGeometry(forward ? target.translated(w, 0) : target);
     auto* group = new QParallelAnimationGroup(this);
     auto* slide = new QPropertyAnimation(moving, "pos", group);
-    slide->setDuration(kSlideMs);
+    slide->setDuration(duration);
     slide->setEasingCurve(QEasingCurve::OutCubic);
     slide->setEndValue(forward ? target.topLeft() : target.topLeft() + QPoint(w, 0));
     auto* under = new QPropertyAnimation(forward ? from : to, "pos", group);
-    under->setDuration(kSlideMs);
+    under->setDuration(duration);
     under->setEasingCurve(QEasingCurve::OutCubic);
     under->setEndValue(forward ? target.topLeft() - QPoint(w / 3, 0) : target.topLeft());
     group->addAnimation(slide);

@@ -2,13 +2,14 @@
 
 #include "platform/core/Screen.h"
 #include "platform/qt/navigation/ViewController.h"
+#include "platform/qt/overlays/OverlayStack.h"
 
 #include <QResizeEvent>
 #include <cmath>
 
 namespace platform {
 
-PhoneWindow::PhoneWindow(QWidget* parent) : QWidget(parent)
+PhoneWindow::PhoneWindow(QWidget* parent) : QWidget(parent), m_overlays(new OverlayStack(this))
 {
     const auto size = Screen::mainScreen().bounds();
     resize(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)));
@@ -43,21 +44,12 @@ void PhoneWindow::setRootViewController(ViewController* controller)
     }
 }
 
-void PhoneWindow::addOverlayLayer(QWidget* layer)
-{
-    layer->setParent(this);
-    layer->setGeometry(rect());
-    layer->show();
-    layer->raise();
-}
-
 void PhoneWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    for (QObject* child : children()) {
-        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
-            w->setGeometry(rect());
-    }
+    // Overlays follow the window themselves.
+    if (m_root)
+        m_root->setGeometry(rect());
 }
 
 void PhoneWindow::showEvent(QShowEvent* event)

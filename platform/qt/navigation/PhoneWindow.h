@@ -7,8 +7,11 @@ namespace platform {
 
 class ViewController;
 
+class OverlayStack;
+
 // The application's one window, phone-sized by default. It shows the root
-// screen and stacks presentation layers (modal screens, sheets, alerts) above it.
+// screen, and owns the stack of modal overlays above it (presented screens and
+// sheets, alerts, progress overlays), which decides their order.
 class PhoneWindow : public QWidget {
     Q_OBJECT
 public:
@@ -19,14 +22,14 @@ public:
     ViewController* rootViewController() const { return m_root; }
     void setRootViewController(ViewController* controller);
 
-    // A layer covering the whole window, kept at the window's size and on top.
-    void addOverlayLayer(QWidget* layer);
+    OverlayStack& overlays() const { return *m_overlays; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    OverlayStack* m_overlays;
     QPointer<ViewController> m_root;
     bool m_rootAppeared = false;
 };

@@ -10,6 +10,7 @@
 namespace platform {
 
 class NavigationController;
+class PresentationLayer;
 class Storyboard;
 class StoryboardSegue;
 
@@ -41,7 +42,9 @@ public:
     // The navigation container this screen (or the screen that contains it) sits in.
     NavigationController* navigationController() const;
 
-    // Modal presentation inside the one window.
+    // Modal presentation inside the one window: the presented screen covers
+    // the window (or, as a page sheet, its lower part over a dimmed backdrop)
+    // and takes all input until dismissed; alerts stay above it.
     void presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     ViewController* presentedViewController() const { return m_presented; }
@@ -81,7 +84,7 @@ private:
     bool m_loadingView = false;
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
-    QPointer<QWidget> m_presentationLayer;
+    QPointer<PresentationLayer> m_presentationLayer;
     PresentationStyle m_presentationStyle = PresentationStyle::FullScreen;
     QList<SheetDetent> m_detents{SheetDetent::Large};
     std::shared_ptr<Storyboard> m_storyboard;

@@ -2,15 +2,13 @@
 
 #include "platform/qt/overlays/AlertButton.h"
 #include "platform/qt/overlays/AlertCard.h"
+#include "platform/qt/overlays/OverlayStack.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QTimer>
-#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -53,22 +51,18 @@ void installAccessibility()
 } // namespace
 
 AlertController::AlertController(const QString& title, const QString& message, Style style)
-    : QWidget(nullptr), m_title(title), m_message(message), m_style(style), m_tint(0, 122, 255)
+    : ModalOverlay(Level::Alert), m_title(title), m_message(message), m_style(style), m_tint(0, 122, 255)
 {
     installAccessibility();
     setObjectName(QStringLiteral("alert"));
     setAccessibleName(title.isEmpty() ? message : title);
     setAccessibleDescription(message);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_NoMousePropagation);
-    setAttribute(Qt::WA_NoSystemBackground);
-    hide();
 }
 
 void AlertController::addAction(AlertAction action)
 {
     // The overlay's buttons are built once, when it is presented.
-    if (m_state != State::Idle)
+    if (phase() != Phase::Idle)
         return;
     m_actions.push_back(std::move(action));
 }
@@ -84,36 +78,30 @@ void AlertController::setTintColor(const QColor& color)
 
 bool AlertController::present(QWidget* host, bool animated)
 {
-    if (m_state != State::Idle)
+    if (phase() != Phase::Idle)
         return false;
     if (!host) {
         deleteLater();
         return false;
     }
-    m_window = host->window();
+    QWidget* window = host->window();
     m_animated = animated;
-    m_previousFocus = m_window->focusWidget();
-    setParent(m_window);
-    setGeometry(m_window->rect());
+    // The cards are laid out at the window's size before anything is shown.
+    setParent(window);
+    setGeometry(window->rect());
     buildCards();
-    m_window->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { holdFocus(now); });
-
-    m_state = State::Presented;
-    setProgress(animated ? 0.0 : 1.0);
-    raise();
-    show();
-    setFocus(Qt::OtherFocusReason);
+    setPresence(animated ? 0.0 : 1.0);
+    openOver(window);
     QAccessibleEvent shown(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&shown);
     if (animated)
-        animate(1.0, kShowMs, {});
+        animatePresence(1.0, kShowMs, QEasingCurve::OutCubic, {});
     return true;
 }
 
 bool AlertController::tapAction(const QString& title)
 {
-    if (m_state != State::Presented)
+    if (!isPresented())
         return false;
     for (AlertButton* button : shownButtons()) {
         if (button->text() == title) {
@@ -126,11 +114,11 @@ bool AlertController::tapAction(const QString& title)
 
 AlertController* AlertController::current(const QWidget* widget)
 {
-    if (!widget)
+    const OverlayStack* stack = OverlayStack::find(widget);
+    if (!stack)
         return nullptr;
-    const QObjectList& children = widget->window()->children();
-    // Children are kept in stacking order, so the last one is on top.
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const auto overlays = stack->overlays();
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
         auto* alert = qobject_cast<AlertController*>(*it);
         if (alert && alert->isPresented())
             return alert;
@@ -192,7 +180,7 @@ void AlertController::layOutCards()
         total += groupHeight + (m_cancelCard ? kSheetGap : 0);
     }
     // The sheet rises from below the window's bottom edge.
-    const int offset = qRound((1.0 - m_progress) * (total + kSheetBottomMargin));
+    const int offset = qRound((1.0 - presence()) * (total + kSheetBottomMargin));
     if (m_cancelCard) {
         m_cancelCard->move(x, bottom - m_cancelCard->height() + offset);
         bottom -= m_cancelCard->height() + kSheetGap;
@@ -201,9 +189,9 @@ void AlertController::layOutCards()
         m_card->move(x, bottom - groupHeight + offset);
 }
 
-void AlertController::setProgress(qreal progress)
+void AlertController::presenceChanged()
 {
-    m_progress = progress;
+    const qreal progress = presence();
     if (m_style == Style::Alert && m_card) {
         if (progress >= 1.0) {
             m_card->setGraphicsEffect(nullptr);
@@ -221,60 +209,24 @@ void AlertController::setProgress(qreal progress)
     update();
 }
 
-void AlertController::animate(qreal to, int durationMs, std::function<void()> done)
-{
-    if (m_animation)
-        m_animation->stop();
-    delete m_animation;
-    m_animation = new QVariantAnimation(this);
-    m_animation->setStartValue(m_progress);
-    m_animation->setEndValue(to);
-    m_animation->setDuration(durationMs);
-    m_animation->setEasingCurve(to > m_progress ? QEasingCurve::OutCubic : QEasingCurve::InCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setProgress(value.toReal()); });
-    if (done)
-        connect(m_animation, &QVariantAnimation::finished, this, std::move(done));
-    m_animation->start();
-}
-
 void AlertController::trigger(int index)
 {
-    if (m_state != State::Presented || index < 0 || index >= static_cast<int>(m_actions.size()))
+    if (!isPresented() || index < 0 || index >= static_cast<int>(m_actions.size()))
         return;
-    m_state = State::Dismissing;
+    beginClosing(false);
     if (m_animated)
-        animate(0.0, kHideMs, [this, index] { finish(index); });
+        animatePresence(0.0, kHideMs, QEasingCurve::InCubic, [this, index] { finish(index); });
     else
         finish(index);
 }
 
 void AlertController::finish(int index)
 {
-    m_state = State::Dismissed;
-    hide();
-    if (m_window)
-        m_window->removeEventFilter(this);
-    if (m_previousFocus && m_previousFocus->isVisible())
-        m_previousFocus->setFocus(Qt::OtherFocusReason);
     const std::function<void()> handler = m_actions[static_cast<std::size_t>(index)].handler;
-    deleteLater();
+    finishClosing();
     emit dismissed();
     if (handler)
         handler();
-}
-
-void AlertController::holdFocus(QWidget* now)
-{
-    // While it is up, the alert keeps the keyboard: focus that lands on a
-    // widget underneath is taken back on the next turn of the event loop.
-    if (m_state != State::Presented || !now || now == this || isAncestorOf(now) || now->window() != m_window)
-        return;
-    QTimer::singleShot(0, this, [this] {
-        QWidget* focus = m_window ? m_window->focusWidget() : nullptr;
-        if (m_state == State::Presented && current(this) == this && focus != this && !isAncestorOf(focus))
-            setFocus(Qt::OtherFocusReason);
-    });
 }
 
 int AlertController::cancelIndex() const
@@ -311,27 +263,10 @@ bool AlertController::onCard(const QPoint& pos) const
     return (m_card && m_card->geometry().contains(pos)) || (m_cancelCard && m_cancelCard->geometry().contains(pos));
 }
 
-bool AlertController::event(QEvent* event)
-{
-    // Window shortcuts must not reach the screen underneath while the alert is up.
-    if (event->type() == QEvent::ShortcutOverride && m_state != State::Dismissed) {
-        event->accept();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-bool AlertController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_window && event->type() == QEvent::Resize)
-        setGeometry(m_window->rect());
-    return QWidget::eventFilter(watched, event);
-}
-
 void AlertController::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    if (m_state != State::Presented)
+    if (!isPresented())
         return;
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -340,7 +275,7 @@ void AlertController::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         const auto buttons = shownButtons();
-        QWidget* focus = m_window ? m_window->focusWidget() : nullptr;
+        QWidget* focus = window()->focusWidget();
         const auto focused = std::find(buttons.begin(), buttons.end(), focus);
         if (focused != buttons.end())
             (*focused)->click();
@@ -377,7 +312,7 @@ void AlertController::mouseReleaseEvent(QMouseEvent* event)
 void AlertController::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, qRound(255 * kBackdropAlpha * m_progress)));
+    p.fillRect(rect(), QColor(0, 0, 0, qRound(255 * kBackdropAlpha * presence())));
 }
 
 void AlertController::resizeEvent(QResizeEvent* event)
@@ -388,21 +323,12 @@ void AlertController::resizeEvent(QResizeEvent* event)
 
 bool AlertController::focusNextPrevChild(bool next)
 {
-    // Tab cycles through the overlay and its buttons only.
-    std::vector<QWidget*> chain{this};
-    for (AlertButton* button : shownButtons())
-        chain.push_back(button);
-    QWidget* focus = m_window ? m_window->focusWidget() : nullptr;
-    const auto found = std::find(chain.begin(), chain.end(), focus);
-    const int count = static_cast<int>(chain.size());
-    const int at = found == chain.end() ? 0 : static_cast<int>(found - chain.begin());
-    const int to = ((next ? at + 1 : at - 1) % count + count) % count;
+    // Once the keyboard is in use, the focused button shows it.
     if (m_card)
         m_card->setShowsFocus(true);
     if (m_cancelCard)
         m_cancelCard->setShowsFocus(true);
-    chain[static_cast<std::size_t>(to)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    return ModalOverlay::focusNextPrevChild(next);
 }
 
 } // namespace platform

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "platform/qt/overlays/AlertAction.h"
+#include "platform/qt/overlays/ModalOverlay.h"
 
 #include <QColor>
-#include <QPointer>
-#include <QWidget>
 
-#include <functional>
 #include <vector>
-
-class QVariantAnimation;
 
 namespace platform {
 
@@ -19,12 +15,13 @@ class AlertCard;
 // An alert or action sheet shown as a modal overlay inside the phone window:
 // a dimmed backdrop over the whole window, and a centred card (alert) or a
 // bottom sheet of buttons (action sheet). Tapping an action closes the overlay
-// and then runs that action's handler, once.
+// and then runs that action's handler, once. Alerts stay above every sheet
+// and progress overlay of the window.
 //
 // Create it with new, add the actions, then present it: from then on the window
 // owns it and it deletes itself once it has closed. An alert that is never
 // presented belongs to whoever created it.
-class AlertController : public QWidget {
+class AlertController : public ModalOverlay {
     Q_OBJECT
 public:
     enum class Style { Alert, ActionSheet };
@@ -48,7 +45,7 @@ public:
     bool present(QWidget* host, bool animated);
 
     // Shown and still answering taps (false once an action has been chosen).
-    bool isPresented() const { return m_state == State::Presented; }
+    bool isPresented() const { return isOpen(); }
 
     // Taps the first action with this title as the user would. False when no
     // action has that title or the alert is not taking taps.
@@ -62,8 +59,7 @@ signals:
     void dismissed();
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void presenceChanged() override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -72,15 +68,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    enum class State { Idle, Presented, Dismissing, Dismissed };
-
     void buildCards();
     void layOutCards();
-    void setProgress(qreal progress);
-    void animate(qreal to, int durationMs, std::function<void()> done);
     void trigger(int index);
     void finish(int index);
-    void holdFocus(QWidget* now);
     bool onCard(const QPoint& pos) const;
     int cancelIndex() const;
     int preferredIndex() const;
@@ -91,15 +82,10 @@ private:
     Style m_style;
     std::vector<AlertAction> m_actions;
     QColor m_tint;
-    State m_state = State::Idle;
     bool m_animated = true;
     bool m_backdropPressed = false;
-    qreal m_progress = 0.0;
     AlertCard* m_card = nullptr;
     AlertCard* m_cancelCard = nullptr;
-    QVariantAnimation* m_animation = nullptr;
-    QPointer<QWidget> m_window;
-    QPointer<QWidget> m_previousFocus;
 };
 
 } // namespace platform

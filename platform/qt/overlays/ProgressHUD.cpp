@@ -1,13 +1,11 @@
 #include "platform/qt/overlays/ProgressHUD.h"
 
-#include "platform/qt/overlays/AlertController.h"
+#include "platform/qt/overlays/OverlayStack.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -54,15 +52,10 @@ void installAccessibility()
 
 } // namespace
 
-ProgressHUD::ProgressHUD(QWidget* view) : QWidget(view), m_view(view)
+ProgressHUD::ProgressHUD(QWidget* view) : ModalOverlay(Level::Progress, view)
 {
     installAccessibility();
     setObjectName(QStringLiteral("progressHUD"));
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_NoMousePropagation);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setGeometry(view->rect());
-    view->installEventFilter(this);
     m_spinner.setInterval(1000 / kSpinnerSpokes);
     connect(&m_spinner, &QTimer::timeout, this, [this] {
         m_spinnerStep = (m_spinnerStep + 1) % kSpinnerSpokes;
@@ -78,29 +71,15 @@ ProgressHUD* ProgressHUD::showHUDAddedTo(QWidget* view, bool animated)
     // One overlay per view: whichever hide comes first clears it, so a second
     // show can never leave an overlay behind that nothing will hide.
     if (ProgressHUD* existing = HUDForView(view)) {
-        existing->raise();
+        // Widgets added to the view since may have covered it.
+        OverlayStack::of(view).restack();
         return existing;
     }
     auto* hud = new ProgressHUD(view);
-    hud->raise();
-    // When the view is the window itself, an alert already up stays on top.
-    for (QObject* sibling : view->children()) {
-        auto* alert = qobject_cast<AlertController*>(sibling);
-        if (alert && alert->isVisible()) {
-            hud->stackUnder(alert);
-            break;
-        }
-    }
-    hud->m_opacity = animated ? 0.0 : 1.0;
-    hud->show();
-
-    QWidget* focus = view->window()->focusWidget();
-    if (focus && (focus == view || view->isAncestorOf(focus))) {
-        hud->m_previousFocus = focus;
-        hud->setFocus(Qt::OtherFocusReason);
-    }
+    hud->setPresence(animated ? 0.0 : 1.0);
+    hud->openOver(view);
     if (animated)
-        hud->fadeTo(1.0, {});
+        hud->animatePresence(1.0, kFadeMs, QEasingCurve::Linear, {});
     return hud;
 }
 
@@ -120,7 +99,7 @@ ProgressHUD* ProgressHUD::HUDForView(const QWidget* view)
     const QObjectList& children = view->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* hud = qobject_cast<ProgressHUD*>(*it);
-        if (hud && !hud->m_hiding)
+        if (hud && hud->isOpen())
             return hud;
     }
     return nullptr;
@@ -137,45 +116,14 @@ void ProgressHUD::setLabelText(const QString& text)
 
 void ProgressHUD::hideAnimated(bool animated)
 {
-    if (m_hiding)
+    if (!isOpen())
         return;
-    m_hiding = true;
     // The view takes taps and keys again at once, while the box fades.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_view->removeEventFilter(this);
-    if (window()->focusWidget() == this) {
-        if (m_previousFocus && m_previousFocus->isVisible())
-            m_previousFocus->setFocus(Qt::OtherFocusReason);
-        else
-            clearFocus();
-    }
-    if (animated) {
-        fadeTo(0.0, [this] {
-            hide();
-            deleteLater();
-        });
-    } else {
-        hide();
-        deleteLater();
-    }
-}
-
-void ProgressHUD::fadeTo(qreal to, std::function<void()> done)
-{
-    if (m_fade)
-        m_fade->stop();
-    delete m_fade;
-    m_fade = new QVariantAnimation(this);
-    m_fade->setStartValue(m_opacity);
-    m_fade->setEndValue(to);
-    m_fade->setDuration(kFadeMs);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_opacity = value.toReal();
-        update();
-    });
-    if (done)
-        connect(m_fade, &QVariantAnimation::finished, this, std::move(done));
-    m_fade->start();
+    beginClosing(true);
+    if (animated)
+        animatePresence(0.0, kFadeMs, QEasingCurve::Linear, [this] { finishClosing(); });
+    else
+        finishClosing();
 }
 
 QRect ProgressHUD::labelRect(int maxWidth) const
@@ -228,7 +176,7 @@ void ProgressHUD::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(m_opacity);
+    p.setOpacity(presence());
     const QRect box = boxRect();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(box), kBoxRadius, kBoxRadius);
@@ -242,49 +190,6 @@ void ProgressHUD::paintEvent(QPaintEvent*)
         p.setPen(kContentColour);
         p.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_label);
     }
-}
-
-bool ProgressHUD::event(QEvent* event)
-{
-    // While it has the keyboard, window shortcuts must not reach the view.
-    if (event->type() == QEvent::ShortcutOverride && !m_hiding) {
-        event->accept();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-bool ProgressHUD::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_view && event->type() == QEvent::Resize)
-        setGeometry(m_view->rect());
-    return QWidget::eventFilter(watched, event);
-}
-
-void ProgressHUD::keyPressEvent(QKeyEvent* event)
-{
-    event->accept();
-}
-
-void ProgressHUD::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void ProgressHUD::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void ProgressHUD::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
-}
-
-bool ProgressHUD::focusNextPrevChild(bool)
-{
-    // The keyboard stays on the overlay until it goes.
-    return true;
 }
 
 } // namespace platform

@@ -1,16 +1,19 @@
 #include "platform/qt/views/LongPressGestureRecognizer.h"
 
+#include "platform/core/MainQueue.h"
+#include "platform/core/Services.h"
+
 #include <QAbstractButton>
 #include <QMouseEvent>
 #include <QWidget>
+
+#include <chrono>
 
 namespace platform {
 
 LongPressGestureRecognizer::LongPressGestureRecognizer(Action action, QObject* parent)
     : QObject(parent), m_action(std::move(action))
 {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { setState(State::Began); });
 }
 
 void LongPressGestureRecognizer::setMinimumPressDuration(double seconds)
@@ -42,14 +45,24 @@ bool LongPressGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             m_state = State::Possible;
-            m_timer.start(static_cast<int>(m_minimumSeconds * 1000));
+            m_pressPending = true;
+            // Each press has its own number, so a deadline left from an earlier press does nothing.
+            const std::uint64_t press = ++m_press;
+            QPointer<LongPressGestureRecognizer> self = this;
+            Services::current().mainQueue().asyncAfter(
+                std::chrono::milliseconds(static_cast<long long>(m_minimumSeconds * 1000)), [self, press] {
+                    if (!self || self->m_press != press || !self->m_pressPending)
+                        return;
+                    self->m_pressPending = false;
+                    self->setState(State::Began);
+                });
         }
         break;
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             break;
-        if (m_timer.isActive()) {
-            m_timer.stop();
+        if (m_pressPending) {
+            m_pressPending = false;
             m_state = State::Failed;
             break;
         }
@@ -70,7 +83,7 @@ bool LongPressGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
             setState(State::Cancelled);
             m_state = State::Possible;
         }
-        m_timer.stop();
+        m_pressPending = false;
         break;
     default:
         break;

@@ -2,8 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -13,7 +13,8 @@ namespace platform {
 // Recognises a finger (mouse button) held on a view for a minimum time. The
 // action runs when the press is recognised (Began) and when it is released
 // (Ended). With delaysTouchesBegan on, a recognised press never reaches the
-// view as a tap.
+// view as a tap. The minimum time is kept by the main queue of the current
+// services, so that tests can move its clock instead of holding the button.
 class LongPressGestureRecognizer : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +40,8 @@ private:
 
     Action m_action;
     QPointer<QWidget> m_view;
-    QTimer m_timer;
+    bool m_pressPending = false;
+    std::uint64_t m_press = 0;
     double m_minimumSeconds = 0.5;
     bool m_delaysTouchesBegan = false;
     State m_state = State::Possible;

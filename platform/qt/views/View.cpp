@@ -1,5 +1,8 @@
 #include "platform/qt/views/View.h"
 
+#include "platform/qt/views/Animation.h"
+
+#include <QCoreApplication>
 #include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QTimer>
@@ -67,10 +70,24 @@ void View::animate(double seconds, double delay, const std::function<void()>& an
     animations();
     g_collecting = nullptr;
 
+    const int duration = Animation::duration(static_cast<int>(seconds * 1000));
+    if (duration <= 0) {
+        // Nothing to watch move: the frames take their end values and the
+        // completion runs on the main loop after the delay, as it would at the end.
+        QTimer::singleShot(Animation::duration(static_cast<int>(delay * 1000)), QCoreApplication::instance(),
+                           [frames = std::move(frames), completion = std::move(completion)] {
+                               for (const auto& f : frames)
+                                   if (f.widget)
+                                       applyFrame(f.widget, f.to);
+                               if (completion)
+                                   completion(true);
+                           });
+        return;
+    }
     auto* group = new QParallelAnimationGroup;
     for (const auto& f : frames) {
         auto* anim = new QVariantAnimation(group);
-        anim->setDuration(static_cast<int>(seconds * 1000));
+        anim->setDuration(duration);
         anim->setStartValue(f.from);
         anim->setEndValue(f.to);
         anim->setEasingCurve(QEasingCurve::InOutQuad);
@@ -88,7 +105,7 @@ void View::animate(double seconds, double delay, const std::function<void()>& an
     if (frames.empty()) {
         // Nothing to animate: the completion still comes after the duration.
         auto* pause = new QVariantAnimation(group);
-        pause->setDuration(static_cast<int>(seconds * 1000));
+        pause->setDuration(duration);
         pause->setStartValue(0.0);
         pause->setEndValue(1.0);
         group->addAnimation(pause);

@@ -1,0 +1,78 @@
+#include "app/StoreSetAsideAlert.h"
+
+#include "app/AppDelegate.h"
+#include "app/SharedColors.h"
+#include "platform/qt/navigation/PhoneWindow.h"
+#include "platform/qt/navigation/ViewController.h"
+#include "platform/qt/overlays/AlertController.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace StoreSetAsideAlert {
+
+namespace {
+
+QPointer<platform::AlertController>& shownAlert()
+{
+    static QPointer<platform::AlertController> alert;
+    return alert;
+}
+
+// A path is one long word, and the alert wraps its text at word breaks only:
+// separators get a break opportunity after them.
+QString breakable(const QString& path)
+{
+    QString text;
+    for (const QChar c : path) {
+        text += c;
+        if (c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            text += QChar(0x200B);
+    }
+    return text;
+}
+
+// After the current work: the store is opened in the middle of a screen's
+// operation, and at start-up the window is not up yet.
+void presentLater()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (AppDelegate* delegate = AppDelegate::shared())
+            presentIfPending(*delegate, delegate->window);
+    });
+}
+
+} // namespace
+
+bool presentIfPending(AppDelegate& delegate, QWidget* host)
+{
+    const auto setAside = delegate.storeSetAsideNotice();
+    if (!setAside || !host)
+        return false;
+    if (shownAlert() && shownAlert()->isPresented())
+        return false;
+    auto* alert = new platform::AlertController(
+        QStringLiteral("History set aside"),
+        QStringLiteral("Your saved lookups could not be read, so a new, empty history has been started. "
+                       "The old one is kept at:\n%1")
+            .arg(breakable(QString::fromStdString(setAside->string()))),
+        platform::AlertController::Style::Alert);
+    // The delegate lives as long as the application, the window's alerts not.
+    alert->addAction({QStringLiteral("Ok"), platform::AlertAction::Style::Default,
+                      [&delegate] { delegate.acknowledgeStoreSetAsideNotice(); }});
+    if (const auto& tint = SharedColors::textColorHome())
+        alert->setTintColor(*tint);
+    if (!alert->present(host, true))
+        return false;
+    shownAlert() = alert;
+    return true;
+}
+
+void install(AppDelegate& delegate)
+{
+    delegate.setStoreSetAsideObserver(presentLater);
+    presentLater();
+}
+
+} // namespace StoreSetAsideAlert
