@@ -1,9 +1,6 @@
 #include "fuzz/FuzzSupport.h"
 
-#include "app/Encryption.h"
 #include "app/NSDataAES.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
@@ -57,23 +54,4 @@ FuzzSupport::Bytes FuzzSupport::keyFileHolding(const Bytes& plainText)
     file.insert(file.end(), iv.begin(), iv.end());
     file.insert(file.end(), cipherText->begin(), cipherText->end());
     return file;
-}
-
-std::optional<std::string> FuzzSupport::readServiceKey(const Bytes& keyFile)
-{
-    // The card screen's reading: decrypt, parse, write the object to the
-    // console as a diagnostic (the key masked), take the member when it is text.
-    const auto plain = Encryption::decryptKeyFile(keyFile);
-    if (!plain)
-        return std::nullopt;
-    const auto parsed = nlohmann::json::parse(plain->begin(), plain->end(), nullptr, false);
-    if (!parsed.is_object())
-        return std::nullopt;
-    auto diagnostic = parsed;
-    diagnostic.erase("ooqcMksp");
-    (void)diagnostic.dump();
-    const auto member = parsed.find("ooqcMksp");
-    if (member == parsed.end() || !member->is_string())
-        return std::nullopt;
-    return member->get<std::string>();
 }

@@ -2,7 +2,9 @@
 // unknown sender, tab switches, pasted or typed changes of any UTF-8 (or not),
 // and the regrouping that follows every change.
 #include "cards/CardEntryRules.h"
+#include "ui/KeypadKeys.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,11 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t command = data[i++];
         std::string& field = fields[tab == PresentTab::validate ? 1 : 0];
         const unsigned choice = command % 16;
-        if (choice < CardEntryRules::digitKeys.size() || choice == 12) {
+        if (choice < KeypadKeys::digitKeyCount || choice == 12) {
+            // A digit key found by its outlet, as the keypad finds it, or a
+            // sender that is no key at all.
             const std::string_view key =
-                choice < CardEntryRules::digitKeys.size()
-                    ? CardEntryRules::keyTextForOutlet(CardEntryRules::digitKeys[choice].outlet)
-                    : CardEntryRules::keyTextForOutlet("someOtherSender");
+                choice < KeypadKeys::digitKeyCount
+                    ? KeypadKeys::keyText(KeypadKeys::keyForOutlet(KeypadKeys::table[choice].outlet))
+                    : KeypadKeys::keyText(KeypadKeys::keyForOutlet("someOtherSender"));
             const auto outcome = CardEntryRules::applyCardKey(
                 tab, field.empty() && (command & 0x80) ? std::nullopt : std::optional<std::string_view>(field), key);
             require(outcome.setsMask ==

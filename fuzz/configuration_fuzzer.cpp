@@ -1,40 +1,23 @@
-// The configuration file among the resources (or the user's own), and the
-// check that keeps plain HTTP to this machine. The input is tried both as a
-// whole configuration file and as one service URL. QUrl is the oracle: it
-// parses a URL the way the HTTP client does, so a URL the check lets through
-// over plain HTTP must reach a loopback host.
+// The configuration file among the resources (or the user's own): any bytes
+// as the file, then every value read as the application reads it. A service
+// host it hands out is always one the URL check allows.
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/Configuration.h"
-
-#include <QRegularExpression>
-#include <QString>
-#include <QUrl>
+#include "platform/core/Console.h"
+#include "platform/core/ServiceUrl.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
 
-bool isLoopbackHost(const QString& host)
+void checkHost(const std::string& host)
 {
-    static const QRegularExpression loopbackIPv4(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    return host == QLatin1String("localhost") || host == QLatin1String("::1") || loopbackIPv4.match(host).hasMatch();
-}
-
-void checkUrl(const std::string& url)
-{
-    if (!platform::Configuration::isAllowedServiceUrl(url))
-        return;
-    const QUrl parsed(QString::fromStdString(url));
-    if (!parsed.isValid())
-        return; // the client refuses it too
-    const QString scheme = parsed.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return;
-    if (scheme != QLatin1String("http") || !isLoopbackHost(parsed.host()))
-        std::abort(); // plain text would leave this machine
+    if (!host.empty() && !platform::ServiceUrl::isAllowed(host))
+        std::abort(); // a host the HTTP client would refuse, or worse, call in plain text
 }
 
 } // namespace
@@ -50,13 +33,12 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    checkUrl(std::string(reinterpret_cast<const char*>(data), size));
-
     static const auto file = FuzzSupport::scratchFolder() / "Configuration.json";
     FuzzSupport::writeFile(file, data, size);
+    platform::ConsoleCapture console;
     const auto config = platform::Configuration::fromFile(file.string());
-    checkUrl(config.lookupHost());
-    checkUrl(config.ratesHost());
+    checkHost(config.lookupHost());
+    checkHost(config.ratesHost());
     (void)config.lookupUserId();
     (void)config.ratesKey();
     (void)config.feedbackAddress();

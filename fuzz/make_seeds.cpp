@@ -1,14 +1,20 @@
 // Writes the seeds that only the project's own code can make: store files made
-// by the object store, and key files made the way the build makes them.
+// by the object store, key files made the way the build makes them, rates
+// caches made by the rates reply's encoder and user-defaults files made by the
+// user defaults.
 // Usage: tarvolen_fuzz_seeds <corpus folder>
 #include "app/CardValidate.h"
 #include "app/RezOdevi.h"
+#include "converters/LatestCurrency.h"
+#include "converters/RatesCache.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/core/store/PersistentContainer.h"
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -61,13 +67,52 @@ Bytes storeFile()
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The store target's input: the operations, then the file.
-Bytes storeInput(const Bytes& operations, const Bytes& file)
+// The input of the store and user-defaults targets: a count, the operations, then the file.
+Bytes operationsThenFile(const Bytes& operations, const Bytes& file)
 {
     Bytes input{static_cast<std::uint8_t>(operations.size())};
     input.insert(input.end(), operations.begin(), operations.end());
     input.insert(input.end(), file.begin(), file.end());
     return input;
+}
+
+Bytes readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A reply as the rates service sends it, cut down to a few rates.
+LatestCurrency ratesReply()
+{
+    const auto reply =
+        LatestCurrency::decode(R"({"result":"success","documentation":"https://www.exchangerate-api.com/docs",)"
+                               R"("terms_of_use":"https://www.exchangerate-api.com/terms",)"
+                               R"("time_last_update_unix":1700006401,)"
+                               R"("time_last_update_utc":"Wed, 15 Nov 2023 00:00:01 +0000",)"
+                               R"("time_next_update_unix":1700092801,)"
+                               R"("time_next_update_utc":"Thu, 16 Nov 2023 00:00:01 +0000",)"
+                               R"("base_code":"USD","conversion_rates":{"USD":1,"EUR":0.9185,)"
+                               R"("JPY":150.3711,"TRY":28.6544}})");
+    if (!reply.ok())
+        std::abort();
+    return reply.value();
+}
+
+// A user-defaults file holding a rates cache and its moment, written by the
+// user defaults.
+Bytes userDefaultsFile(const LatestCurrency& reply)
+{
+    const auto path = FuzzSupport::scratchFolder() / "UserDefaults.plist";
+    {
+        platform::UserDefaults defaults(path);
+        RatesCache cache(defaults);
+        cache.saveRatesCache(reply);
+        cache.setLastRatesDate(1700006500.5);
+        defaults.setString("k", "caf\xc3\xa9");
+        defaults.setInteger("a.b", -3);
+    }
+    return readFile(path);
 }
 
 } // namespace
@@ -81,8 +126,8 @@ int main(int argc, char** argv)
     const std::filesystem::path corpus = argv[1];
     // fetch all, insert, save, delete, save, validations, update, fetch 41, fetch 3
     const Bytes operations{0x00, 0x45, 0x80, 0x61, 0x80, 0xc1, 0xe2, 0x29, 0xa3, 0x80};
-    write(corpus / "store_fuzzer" / "new_store", storeInput(operations, {}));
-    write(corpus / "store_fuzzer" / "store_with_lookups", storeInput(operations, storeFile()));
+    write(corpus / "store_fuzzer" / "new_store", operationsThenFile(operations, {}));
+    write(corpus / "store_fuzzer" / "store_with_lookups", operationsThenFile(operations, storeFile()));
 
     const std::string keyJson = R"({"ooqcMksp":"seed-service-key"})";
     Bytes wholeFile{1};
@@ -99,5 +144,17 @@ int main(int argc, char** argv)
         input.insert(input.end(), text.begin(), text.end());
         write(corpus / "key_file_fuzzer" / name, input);
     }
+
+    const LatestCurrency reply = ratesReply();
+    write(corpus / "rates_cache_fuzzer" / "cached_reply", *reply.encodePropertyList());
+    LatestCurrency integerRates = reply;
+    integerRates.conversionRates = {{"USD", 1}, {"EUR", 2}};
+    write(corpus / "rates_cache_fuzzer" / "two_rates", *integerRates.encodePropertyList());
+
+    // set data, set text, set integer, set real, remove, synchronize, cache, moment
+    const Bytes defaultsOperations{0x03, 0x24, 0x45, 0x61, 0x80, 0xa0, 0xc2, 0xe7};
+    write(corpus / "user_defaults_fuzzer" / "no_file", operationsThenFile(defaultsOperations, {}));
+    write(corpus / "user_defaults_fuzzer" / "rates_cache",
+          operationsThenFile(defaultsOperations, userDefaultsFile(reply)));
     return 0;
 }

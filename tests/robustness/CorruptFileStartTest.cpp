@@ -1,18 +1,15 @@
 // The application started on damaged files: the store (garbage, truncated,
-// written by another program, a damaged page, a folder it may not write) and
-// the service-key file (missing, garbage, crafted). Each case starts the
-// application and keeps it running for a while, ends it with SIGTERM (which
-// saves, so the store is opened), then starts it again to open the card
-// screen, which reads the key file. It must keep running and end cleanly, and
-// nothing the user had may be overwritten or deleted: the damaged store's
-// bytes stay somewhere in the data folder.
-//
-// Cases whose name ends in _NeedsMoveAside fail until a store that cannot be
-// opened is moved aside (and a fresh one made) instead of stopping the
-// process; _NeedsKeyFileReaderFix until the key-file reader stands a crafted
-// file.
+// written by another program, a damaged page, a folder it may not write), the
+// user defaults (garbage, truncated, wrong types) and the service-key file
+// (missing, garbage, crafted). Each case starts the application and keeps it
+// running for a while, ends it with SIGTERM (which saves, so the store is
+// opened), then starts it again to open the card screen, which reads the key
+// file. It must keep running and end cleanly, say what it did where the user
+// is told, and nothing the user had may be overwritten or deleted: each
+// damaged file's bytes stay somewhere in the data folder.
 #include "app/NSDataAES.h"
 #include "app/RezOdevi.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/core/store/PersistentContainer.h"
 #include "tests/robustness/AppProcess.h"
 #include "tests/robustness/RobustnessFolders.h"
@@ -81,6 +78,8 @@ struct Damage {
     const char* name;
     std::function<void(const RobustnessFolders&)> prepare;
     bool readOnlyData = false;
+    // What the first run's console says, when it must say something.
+    const char* told = nullptr;
 };
 
 void PrintTo(const Damage& damage, std::ostream* out)
@@ -126,6 +125,42 @@ void damagedPageStore(const RobustnessFolders& folders)
 void readOnlyFolder(const RobustnessFolders& folders)
 {
     writeStoreWithLookups(folders.store());
+}
+
+std::filesystem::path defaultsFile(const RobustnessFolders& folders)
+{
+    return folders.data() / "UserDefaults.plist";
+}
+
+// Written by the user defaults, so that the damage is to a real file.
+Bytes defaultsWithRatesCache(const RobustnessFolders& folders)
+{
+    {
+        platform::UserDefaults defaults(defaultsFile(folders));
+        EXPECT_TRUE(defaults.setData("currencyExchange", randomBytes(300, 4)));
+        EXPECT_TRUE(defaults.setDouble("lastDate", 1700000000.5));
+    }
+    return RobustnessFolders::read(defaultsFile(folders));
+}
+
+void garbageDefaults(const RobustnessFolders& folders)
+{
+    RobustnessFolders::write(defaultsFile(folders), randomBytes(500, 5));
+}
+
+void truncatedDefaults(const RobustnessFolders& folders)
+{
+    Bytes bytes = defaultsWithRatesCache(folders);
+    bytes.resize(bytes.size() / 2);
+    RobustnessFolders::write(defaultsFile(folders), bytes);
+}
+
+// A readable file whose values are all of the wrong kind.
+void wrongTypesDefaults(const RobustnessFolders& folders)
+{
+    platform::UserDefaults defaults(defaultsFile(folders));
+    EXPECT_TRUE(defaults.setString("currencyExchange", "not a blob"));
+    EXPECT_TRUE(defaults.setData("lastDate", randomBytes(8, 6)));
 }
 
 void missingKeyFile(const RobustnessFolders& folders)
@@ -196,6 +231,8 @@ TEST_P(CorruptFileStart, KeepsRunningEndsCleanlyAndKeepsTheUsersFiles)
     const bool hadStore = std::filesystem::exists(folders.store());
     const Bytes store = hadStore ? RobustnessFolders::read(folders.store()) : Bytes();
     const Bytes keyFile = RobustnessFolders::read(folders.keyFile());
+    const bool hadDefaults = std::filesystem::exists(defaultsFile(folders));
+    const Bytes defaults = hadDefaults ? RobustnessFolders::read(defaultsFile(folders)) : Bytes();
     if (damage.readOnlyData) {
         user = unprivilegedUser();
         if (user) {
@@ -221,6 +258,9 @@ TEST_P(CorruptFileStart, KeepsRunningEndsCleanlyAndKeepsTheUsersFiles)
         std::this_thread::sleep_for(700ms);
         EXPECT_TRUE(app.isRunning()) << "the application " << app.describeStatus() << ":\n" << app.console();
         const auto status = app.terminate();
+        if (damage.told && !cardScreen) {
+            EXPECT_NE(app.console().find(damage.told), std::string::npos) << app.console();
+        }
         ASSERT_TRUE(status.has_value()) << "the application does not end on SIGTERM";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
             << "SIGTERM ends the application cleanly, its saving included; it " << app.describeStatus() << ":\n"
@@ -228,24 +268,30 @@ TEST_P(CorruptFileStart, KeepsRunningEndsCleanlyAndKeepsTheUsersFiles)
     }
 
     std::filesystem::permissions(folders.data(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    const auto files = RobustnessFolders::filesUnder(folders.data());
+    const auto kept = [&files](const Bytes& bytes) {
+        return std::any_of(files.begin(), files.end(), [&](const auto& file) { return file.second == bytes; });
+    };
     if (hadStore) {
-        const auto files = RobustnessFolders::filesUnder(folders.data());
-        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const auto& file) { return file.second == store; }))
-            << "the damaged store's bytes are no longer anywhere in the data folder";
+        EXPECT_TRUE(kept(store)) << "the damaged store's bytes are no longer anywhere in the data folder";
+    }
+    if (hadDefaults) {
+        EXPECT_TRUE(kept(defaults)) << "the user defaults' bytes are no longer anywhere in the data folder";
     }
     EXPECT_EQ(RobustnessFolders::read(folders.keyFile()), keyFile) << "the key file was changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(DamagedFiles, CorruptFileStart,
-                         ::testing::Values(Damage{"GarbageStore_NeedsMoveAside", garbageStore},
-                                           Damage{"TruncatedStore_NeedsMoveAside", truncatedStore},
-                                           Damage{"OtherModelStore_NeedsMoveAside", otherModelStore},
-                                           Damage{"DamagedPageStore", damagedPageStore},
-                                           Damage{"ReadOnlyFolder_NeedsMoveAside", readOnlyFolder, true},
-                                           Damage{"MissingKeyFile", missingKeyFile},
-                                           Damage{"GarbageKeyFile", garbageKeyFile},
-                                           Damage{"CraftedKeyFile_NeedsKeyFileReaderFix", craftedKeyFile},
-                                           Damage{"CraftedKeyFileNotJson", craftedKeyFileNotJson}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    DamagedFiles, CorruptFileStart,
+    ::testing::Values(Damage{"GarbageStore", garbageStore, false, "set aside as"},
+                      Damage{"TruncatedStore", truncatedStore, false, "set aside as"},
+                      Damage{"OtherModelStore", otherModelStore, false, "set aside as"},
+                      Damage{"DamagedPageStore", damagedPageStore, false, "set aside as"},
+                      Damage{"ReadOnlyFolder", readOnlyFolder, true, "keeps its history in memory"},
+                      Damage{"GarbageDefaults", garbageDefaults}, Damage{"TruncatedDefaults", truncatedDefaults},
+                      Damage{"WrongTypesDefaults", wrongTypesDefaults}, Damage{"MissingKeyFile", missingKeyFile},
+                      Damage{"GarbageKeyFile", garbageKeyFile}, Damage{"CraftedKeyFile", craftedKeyFile},
+                      Damage{"CraftedKeyFileNotJson", craftedKeyFileNotJson}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

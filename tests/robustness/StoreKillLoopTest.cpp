@@ -4,31 +4,28 @@
 // TARVOLEN_KILL_ROUNDS sets the number of rounds (default 60).
 #include "app/RezOdevi.h"
 #include "platform/core/store/PersistentContainer.h"
+#include "tests/robustness/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace {
+
+using robustness::ChildProcess;
 
 std::filesystem::path testFolder(const std::string& name)
 {
@@ -44,76 +41,6 @@ void removeStoreFiles(const std::filesystem::path& store)
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         std::filesystem::remove(store.string() + suffix);
 }
-
-// The child, with its stdout on a pipe read line by line.
-class SavingChild {
-public:
-    SavingChild(const std::filesystem::path& store, const std::string& tag)
-    {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        const std::string storeArg = store.string();
-        std::vector<char*> argv{const_cast<char*>(TARVOLEN_SAVE_CHILD), const_cast<char*>(storeArg.c_str()),
-                                const_cast<char*>(tag.c_str()), nullptr};
-        if (posix_spawn(&m_pid, TARVOLEN_SAVE_CHILD, &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        m_fd = fds[0];
-    }
-    ~SavingChild()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    SavingChild(const SavingChild&) = delete;
-    SavingChild& operator=(const SavingChild&) = delete;
-
-    bool started() const { return m_pid > 0 && m_fd >= 0; }
-
-    // The next line, or nothing at the end of the output or after ten seconds.
-    std::optional<std::string> readLine()
-    {
-        for (;;) {
-            if (auto end = m_buffer.find('\n'); end != std::string::npos) {
-                std::string line = m_buffer.substr(0, end);
-                m_buffer.erase(0, end + 1);
-                return line;
-            }
-            pollfd waiting{m_fd, POLLIN, 0};
-            if (poll(&waiting, 1, 10000) <= 0)
-                return std::nullopt;
-            char chunk[4096];
-            const ssize_t got = read(m_fd, chunk, sizeof chunk);
-            if (got <= 0)
-                return std::nullopt;
-            m_buffer.append(chunk, static_cast<std::size_t>(got));
-        }
-    }
-
-    // Kills the child and answers its exit status.
-    int killAndWait()
-    {
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return status;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_fd = -1;
-    std::string m_buffer;
-};
 
 std::string queryText(sqlite3* db, const char* sql)
 {
@@ -150,7 +77,7 @@ TEST(StoreKillLoop, EveryReportedSaveSurvivesSigkillAndTheFilePassesItsIntegrity
             reported.clear();
             ++freshStores;
         }
-        SavingChild child(store, "r" + std::to_string(round));
+        ChildProcess child({TARVOLEN_SAVE_CHILD, store.string(), "r" + std::to_string(round)});
         ASSERT_TRUE(child.started());
         bool opened = false;
         ASSERT_EQ(child.readLine(), std::optional<std::string>("opening"));

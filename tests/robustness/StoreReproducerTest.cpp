@@ -43,7 +43,7 @@ protected:
 // record's key; the save must still know the new record by that key. (Under
 // AddressSanitizer the lost registration shows as a use after free once the
 // record outlives its context.)
-TEST_F(StoreReproducerTest, DeletingTheLastRecordAndInsertingInOneSave_NeedsStoreFix)
+TEST_F(StoreReproducerTest, DeletingTheLastRecordAndInsertingInOneSave)
 {
     auto& context = container->viewContext();
     auto first = insert("411111");
@@ -65,7 +65,7 @@ TEST_F(StoreReproducerTest, DeletingTheLastRecordAndInsertingInOneSave_NeedsStor
 // record fetched and let go must leave nothing of itself in the context; the
 // next fetch reads the record afresh. Only a sanitizer build sees the freed
 // object for sure; here the values must at least read back.
-TEST_F(StoreReproducerTest, ARecordKeyedZeroFetchedAndLetGo_NeedsStoreFix)
+TEST_F(StoreReproducerTest, ARecordKeyedZeroFetchedAndLetGo)
 {
     insert("411111");
     insert("522222");
