@@ -74,9 +74,10 @@ platform::PersistentContainer& AppDelegate::persistentContainer()
     RezOdevi::registerClass();
     CardValidate::registerClass();
     auto container = std::make_unique<platform::PersistentContainer>(kModelName);
-    // A store that cannot be read would otherwise stop every run at its end.
+    // A store that cannot be read or written would otherwise stop every run at its end.
     platform::PersistentStoreDescription description = container->persistentStoreDescription();
     description.setSetsAsideUnreadableStore(true);
+    description.setFallsBackToMemory(true);
     container->setPersistentStoreDescription(std::move(description));
     container->loadPersistentStores([](const platform::PersistentStoreDescription& /*description*/,
                                        const std::optional<platform::StoreError>& error) {
@@ -84,8 +85,9 @@ platform::PersistentContainer& AppDelegate::persistentContainer()
             platform::fatalError(unresolved(*error), "AppDelegate", kLoadFailureLine);
     });
     m_persistentContainer = std::move(container);
-    if (m_persistentContainer->setAsideStoreURL() && m_storeSetAsideObserver)
-        m_storeSetAsideObserver();
+    m_storeUnsavedNoticePending = m_persistentContainer->isStoreInMemory();
+    if ((m_persistentContainer->setAsideStoreURL() || m_storeUnsavedNoticePending) && m_storeNoticeObserver)
+        m_storeNoticeObserver();
     return *m_persistentContainer;
 }
 
@@ -98,6 +100,13 @@ std::filesystem::path AppDelegate::storeURL() const
 std::optional<std::filesystem::path> AppDelegate::storeSetAsideNotice() const
 {
     return platform::SetAsideNote(storeURL()).setAsideURL();
+}
+
+std::optional<std::filesystem::path> AppDelegate::storeUnsavedNotice() const
+{
+    if (!m_storeUnsavedNoticePending)
+        return std::nullopt;
+    return storeURL().parent_path();
 }
 
 void AppDelegate::acknowledgeStoreSetAsideNotice()

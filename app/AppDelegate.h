@@ -32,8 +32,9 @@ public:
 
     // The object store "Tarvolen", opened on first access and kept for the rest
     // of the process. A store that is damaged, no database or of another data
-    // model is set aside and a new one created; a store that still cannot be
-    // loaded stops the process.
+    // model is set aside and a new one created. Where the store cannot be
+    // written or created (a read-only data folder, say), this run keeps its
+    // history in memory instead; only a missing data model stops the process.
     platform::PersistentContainer& persistentContainer();
     // Saves the view context when it has changes; a failed save stops the process.
     void saveContext();
@@ -44,13 +45,18 @@ public:
     std::optional<std::filesystem::path> storeSetAsideNotice() const;
     // The user has been told: the notice goes.
     void acknowledgeStoreSetAsideNotice();
+    // The folder this run's history cannot be saved in, because the store is
+    // kept in memory, until the user has been told. Reading it opens no store.
+    std::optional<std::filesystem::path> storeUnsavedNotice() const;
+    void acknowledgeStoreUnsavedNotice() { m_storeUnsavedNoticePending = false; }
     // Called, on the main thread and within the store operation that opened
-    // the store, when this run sets a store aside.
-    void setStoreSetAsideObserver(std::function<void()> observer) { m_storeSetAsideObserver = std::move(observer); }
+    // the store, when this run sets a store aside or keeps it in memory.
+    void setStoreNoticeObserver(std::function<void()> observer) { m_storeNoticeObserver = std::move(observer); }
 
 private:
     std::filesystem::path storeURL() const;
 
     std::unique_ptr<platform::PersistentContainer> m_persistentContainer;
-    std::function<void()> m_storeSetAsideObserver;
+    std::function<void()> m_storeNoticeObserver;
+    bool m_storeUnsavedNoticePending = false;
 };

@@ -21,14 +21,19 @@ QPointer<platform::AlertController>& shownAlert()
 }
 
 // A path is one long word, and the alert wraps its text at word breaks only:
-// separators get a break opportunity after them.
+// separators get a break opportunity after them, and so does every twentieth
+// character of a long name.
 QString breakable(const QString& path)
 {
     QString text;
+    int run = 0;
     for (const QChar c : path) {
         text += c;
-        if (c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_'))
+        if (c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_') ||
+            ++run == 20) {
             text += QChar(0x200B);
+            run = 0;
+        }
     }
     return text;
 }
@@ -48,18 +53,32 @@ void presentLater()
 bool presentIfPending(AppDelegate& delegate, QWidget* host)
 {
     const auto setAside = delegate.storeSetAsideNotice();
-    if (!setAside || !host)
+    const auto unsaved = setAside ? std::nullopt : delegate.storeUnsavedNotice();
+    if ((!setAside && !unsaved) || !host)
         return false;
     if (shownAlert() && shownAlert()->isPresented())
         return false;
-    auto* alert = AlertForm::tintedAlert(
-        QStringLiteral("History set aside"),
-        QStringLiteral("Your saved lookups could not be read, so a new, empty history has been started. "
-                       "The old one is kept at:\n%1")
-            .arg(breakable(QString::fromStdString(setAside->string()))));
+    auto* alert =
+        setAside ? AlertForm::tintedAlert(
+                       QStringLiteral("History set aside"),
+                       QStringLiteral("Your saved lookups could not be read, so a new, empty history has been started. "
+                                      "The old one is kept at:\n%1")
+                           .arg(breakable(QString::fromStdString(setAside->string()))))
+                 : AlertForm::tintedAlert(
+                       QStringLiteral("History not saved"),
+                       QStringLiteral("Your lookups cannot be saved in:\n%1\nThey are kept until the application "
+                                      "closes. Lookups saved earlier are left as they are.")
+                           .arg(breakable(QString::fromStdString(unsaved->string()))));
     // The delegate lives as long as the application, the window's alerts not.
-    alert->addAction({QStringLiteral("Ok"), platform::AlertAction::Style::Default,
-                      [&delegate] { delegate.acknowledgeStoreSetAsideNotice(); }});
+    // A second notice waits for the first to be read.
+    alert->addAction(
+        {QStringLiteral("Ok"), platform::AlertAction::Style::Default, [&delegate, isSetAside = bool(setAside)] {
+             if (isSetAside)
+                 delegate.acknowledgeStoreSetAsideNotice();
+             else
+                 delegate.acknowledgeStoreUnsavedNotice();
+             presentLater();
+         }});
     if (!alert->present(host, true))
         return false;
     shownAlert() = alert;
@@ -68,7 +87,7 @@ bool presentIfPending(AppDelegate& delegate, QWidget* host)
 
 void install(AppDelegate& delegate)
 {
-    delegate.setStoreSetAsideObserver(presentLater);
+    delegate.setStoreNoticeObserver(presentLater);
     presentLater();
 }
 

@@ -60,6 +60,29 @@ void syncFolder(const std::filesystem::path& folder)
     ::close(fd);
 }
 
+// Whether bytes the encoder made read back as a dictionary. libplist takes
+// texts that are not UTF-8 from a file, but cannot write them back readably.
+bool readsBack(const char* bytes, uint32_t length)
+{
+    plist_t parsed = nullptr;
+    plist_from_bin(bytes, length, &parsed);
+    const bool dictionary = parsed && plist_get_node_type(parsed) == PLIST_DICT;
+    if (parsed)
+        plist_free(parsed);
+    return dictionary;
+}
+
+bool writableAgain(plist_t root)
+{
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bytes, &length);
+    const bool readable = bytes && readsBack(bytes, length);
+    if (bytes)
+        plist_to_bin_free(bytes);
+    return readable;
+}
+
 plist_t item(void* root, std::string_view key)
 {
     return plist_dict_get_item(static_cast<plist_t>(root), std::string(key).c_str());
@@ -131,6 +154,12 @@ void UserDefaults::load()
         if (parsed)
             plist_free(parsed);
         setAside("it is not a property list holding a dictionary");
+        return;
+    }
+    // Otherwise the first write would replace it by a file no start can read.
+    if (!writableAgain(parsed)) {
+        plist_free(parsed);
+        setAside("it holds a text that is not UTF-8");
         return;
     }
     plist_free(static_cast<plist_t>(m_root));
@@ -282,7 +311,9 @@ bool UserDefaults::write()
     char* bytes = nullptr;
     uint32_t length = 0;
     plist_to_bin(static_cast<plist_t>(m_root), &bytes, &length);
-    if (!bytes) {
+    if (!bytes || !readsBack(bytes, length)) {
+        if (bytes)
+            plist_to_bin_free(bytes);
         Console::log("User defaults could not be encoded; " + m_file.string() + " keeps its previous content");
         return false;
     }

@@ -14,10 +14,12 @@ namespace platform {
 // (temporary file, flushed to disk, renamed over the old one), so a process
 // killed mid-write leaves either the previous file or the new one.
 //
-// A file that does not read as a property list with a dictionary at its top
-// is renamed aside and reported on the console; the defaults then start
-// empty. Values of kinds this class does not hand out (dates, arrays, ...)
-// are kept and written back untouched.
+// A file that does not read as a property list with a dictionary at its top,
+// or that holds a key or text that is not UTF-8 (which could not be written
+// back readably), is renamed aside and reported on the console; the defaults
+// then start empty. Values of kinds this class does not hand out (dates,
+// arrays, ...) are kept and written back untouched. A file is only ever
+// replaced by one that reads back.
 class UserDefaults {
 public:
     using Data = std::vector<std::uint8_t>;

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/SharedColors.h"
 #include "platform/core/Application.h"
+#include "platform/core/store/SetAsideNote.h"
 #include "platform/qt/navigation/PhoneWindow.h"
 #include "platform/qt/navigation/ViewController.h"
 #include "platform/qt/overlays/AlertController.h"
@@ -120,6 +121,58 @@ TEST_F(StoreSetAsideAlertTest, ANoticeLeftByAnEarlierRunShowsAtStart)
     ASSERT_NE(shown(), nullptr);
     tapOk();
     EXPECT_FALSE(delegate.storeSetAsideNotice());
+}
+
+// A folder where the store file should be: the store cannot be created, so the
+// run keeps its history in memory and says where it cannot save it.
+TEST_F(StoreSetAsideAlertTest, TellsOnceThatTheHistoryCannotBeSaved)
+{
+    const auto store = dataFolder() / "Tarvolen.sqlite";
+    std::filesystem::remove(store);
+    std::filesystem::create_directories(store / "inside");
+    AppDelegate& delegate = launchDelegate();
+    processEvents();
+    EXPECT_EQ(shown(), nullptr) << "nothing to tell before the store is opened";
+
+    delegate.persistentContainer();
+    processEvents();
+    AlertController* alert = shown();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "History not saved");
+    EXPECT_TRUE(alert->message().remove(QChar(0x200B)).contains(QString::fromStdString(dataFolder().string())))
+        << alert->message().toStdString();
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0].title, "Ok");
+    screenshot(window.get(), QStringLiteral("unsaved-alert"));
+    tapOk();
+    processEvents();
+    EXPECT_EQ(shown(), nullptr) << "told once";
+    EXPECT_FALSE(delegate.storeUnsavedNotice());
+    delegate.saveContext();
+    processEvents();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(store / "inside"));
+}
+
+// An earlier run's set-aside notice comes first; this run's follows its "Ok".
+TEST_F(StoreSetAsideAlertTest, OneNoticeAfterTheOther)
+{
+    const auto store = dataFolder() / "Tarvolen.sqlite";
+    std::filesystem::remove(store);
+    std::filesystem::create_directories(store);
+    ASSERT_TRUE(platform::SetAsideNote(store).write(dataFolder() / "Tarvolen-unreadable-20240101-000000.sqlite"));
+    AppDelegate& delegate = launchDelegate();
+    delegate.persistentContainer();
+    processEvents();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->title(), "History set aside");
+    tapOk();
+    processEvents();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->title(), "History not saved");
+    tapOk();
+    processEvents();
+    EXPECT_EQ(shown(), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -322,8 +323,6 @@ TEST_F(StoredLookups, SaveContextWritesNothingWithoutChanges)
     EXPECT_NE(watcher.dataVersion(), before);
 }
 
-// --- The two fatal stops ----------------------------------------------------
-
 // --- A store that cannot be read ---------------------------------------------
 
 struct UnreadableCase {
@@ -340,7 +339,7 @@ TEST_P(UnreadableStore, IsSetAsideAndNoticedOnce)
 
     AppDelegate delegate;
     int observed = 0;
-    delegate.setStoreSetAsideObserver([&] { ++observed; });
+    delegate.setStoreNoticeObserver([&] { ++observed; });
     EXPECT_FALSE(delegate.storeSetAsideNotice());
     EXPECT_TRUE(fetchLookups(delegate).empty());
     EXPECT_EQ(observed, 1);
@@ -407,18 +406,88 @@ TEST_F(StoredLookups, ANoticeOutlivesTheRunThatSetTheStoreAside)
     EXPECT_FALSE(third.storeSetAsideNotice());
 }
 
-TEST_F(StoredLookups, AStoreThatCannotBeCreatedStopsTheProcess)
+// --- A store that cannot be written -------------------------------------------
+
+struct UnwritableCase {
+    const char* name;
+    // Makes the store unwritable; false when this process cannot make it so.
+    std::function<bool(const std::filesystem::path& folder, const std::filesystem::path& store)> prepare;
+};
+
+void PrintTo(const UnwritableCase& unwritable, std::ostream* out)
 {
-    std::filesystem::create_directories(storePath);
-    EXPECT_DEATH(
-        {
-            AppDelegate delegate;
-            delegate.persistentContainer();
-        },
-        "Unresolved error Error Domain=TarvolenStoreErrorDomain Code=134080 .*\\[.*\"reason\": .*\\]: file "
-        "AppDelegate, line 98");
-    EXPECT_TRUE(std::filesystem::is_directory(storePath));
+    *out << unwritable.name;
 }
+
+class UnwritableStore : public StoredLookups, public ::testing::WithParamInterface<UnwritableCase> {
+protected:
+    void TearDown() override
+    {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    }
+};
+
+TEST_P(UnwritableStore, KeepsTheRunsHistoryInMemoryAndSaysSoOnce)
+{
+    if (!GetParam().prepare(folder, storePath))
+        GTEST_SKIP() << "this process writes where it likes";
+    const auto before = std::filesystem::status(storePath).type();
+    const auto contentOf = [this] {
+        return std::filesystem::is_regular_file(storePath) ? fileBytes(storePath) : std::string();
+    };
+    const std::string bytes = contentOf();
+
+    AppDelegate delegate;
+    int observed = 0;
+    delegate.setStoreNoticeObserver([&] { ++observed; });
+    EXPECT_FALSE(delegate.storeUnsavedNotice()) << "no store opened yet";
+    insertLookup(delegate)->setCardnumber("4111");
+    delegate.saveContext();
+    ASSERT_EQ(fetchLookups(delegate).size(), 1u) << "the run works on its history";
+    EXPECT_TRUE(delegate.persistentContainer().isStoreInMemory());
+    EXPECT_EQ(observed, 1);
+    EXPECT_EQ(delegate.storeUnsavedNotice(), folder);
+    EXPECT_FALSE(delegate.storeSetAsideNotice());
+    delegate.acknowledgeStoreUnsavedNotice();
+    EXPECT_FALSE(delegate.storeUnsavedNotice());
+    delegate.applicationWillTerminate(platform::Application::shared());
+    EXPECT_EQ(observed, 1);
+
+    EXPECT_EQ(std::filesystem::status(storePath).type(), before) << "the store's place is left as it was";
+    EXPECT_EQ(contentOf(), bytes);
+
+    // Nothing outlives the run, and the next run is told again.
+    AppDelegate restarted;
+    EXPECT_TRUE(fetchLookups(restarted).empty());
+    EXPECT_EQ(restarted.storeUnsavedNotice(), folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableStore,
+                         ::testing::Values(UnwritableCase{"aFolderInItsPlace",
+                                                          [](const auto& /*folder*/, const auto& store) {
+                                                              std::filesystem::create_directories(store / "inside");
+                                                              return true;
+                                                          }},
+                                           UnwritableCase{"readOnlyDataFolder",
+                                                          [](const auto& folder, const auto& store) {
+                                                              {
+                                                                  AppDelegate writer;
+                                                                  writer.persistentContainer()
+                                                                      .viewContext()
+                                                                      .insertNewObject<RezOdevi>()
+                                                                      .value()
+                                                                      ->setCardnumber("5500");
+                                                                  writer.saveContext();
+                                                              }
+                                                              std::filesystem::permissions(
+                                                                  folder, std::filesystem::perms::owner_write,
+                                                                  std::filesystem::perm_options::remove);
+                                                              (void)store;
+                                                              return ::access(folder.c_str(), W_OK) != 0;
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The fatal stop ---------------------------------------------------------
 
 TEST_F(StoredLookups, ASaveFailingAtTerminationStopsTheProcess)
 {

@@ -6,6 +6,8 @@
 #include "platform/core/store/SetAsideNote.h"
 #include "platform/core/store/SqliteStore.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <ctime>
 #include <system_error>
@@ -53,6 +55,23 @@ std::filesystem::path PersistentContainer::defaultStoreURL(const std::string& na
     return defaultDirectoryURL() / (name + ".sqlite");
 }
 
+namespace {
+
+// Whether SQLite can keep a store file here: it writes the file and, beside
+// it, its log and the log's index.
+bool fileWritable(const PersistentStoreDescription& description)
+{
+    if (description.type() == PersistentStoreDescription::StoreType::inMemory)
+        return true;
+    const std::filesystem::path& url = description.url();
+    const std::filesystem::path folder = url.has_parent_path() ? url.parent_path() : ".";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return false;
+    return ::access(url.c_str(), F_OK) != 0 || ::access(url.c_str(), R_OK | W_OK) == 0;
+}
+
+} // namespace
+
 void PersistentContainer::loadPersistentStores(const LoadCompletion& completion)
 {
     std::optional<StoreError> failure;
@@ -63,7 +82,10 @@ void PersistentContainer::loadPersistentStores(const LoadCompletion& completion)
             failure =
                 StoreError(StoreError::Code::ModelInvalid, "The container has no data model.", {{"name", m_name}});
         } else {
-            auto store = openSettingAside();
+            const bool tryFile = !m_description.fallsBackToMemory() || fileWritable(m_description);
+            auto store = tryFile ? openSettingAside() : openInMemory("its folder or the file cannot be written");
+            if (!store && tryFile && m_description.fallsBackToMemory())
+                store = openInMemory(store.error().description());
             if (store) {
                 m_store = std::move(store.value());
                 m_viewContext->setPersistentStore(m_store);
@@ -174,6 +196,20 @@ StoreResult<std::unique_ptr<SqliteStore>> PersistentContainer::openSettingAside(
     Console::log("The store " + url.string() + " could not be used and was set aside as " + target->string() +
                  "; a new store takes its place. " + failure.description());
     return SqliteStore::open(m_description, m_model);
+}
+
+StoreResult<std::unique_ptr<SqliteStore>> PersistentContainer::openInMemory(const std::string& reason)
+{
+    // The file stays exactly as it is; this run's history goes with the run.
+    PersistentStoreDescription inMemory = m_description;
+    inMemory.setType(PersistentStoreDescription::StoreType::inMemory);
+    auto store = SqliteStore::open(inMemory, m_model);
+    if (store) {
+        m_storeInMemory = true;
+        Console::log("The store " + m_description.url().string() + " cannot be used (" + reason +
+                     "); this run keeps its history in memory and saves none of it.");
+    }
+    return store;
 }
 
 } // namespace platform

@@ -51,7 +51,9 @@ public:
     // Opens (or creates) the store and hands the outcome to the completion
     // before returning. Once a store is loaded, further calls report success.
     // When the description asks for it, an unreadable store is first moved
-    // aside (see setAsideStoreURL) and a new one created in its place.
+    // aside (see setAsideStoreURL) and a new one created in its place, and a
+    // store that cannot be written or opened is replaced by one in memory
+    // (see isStoreInMemory).
     void loadPersistentStores(const LoadCompletion& completion);
     bool isLoaded() const { return m_store != nullptr; }
 
@@ -60,6 +62,11 @@ public:
     // a SetAsideNote beside the store.
     const std::optional<std::filesystem::path>& setAsideStoreURL() const { return m_setAsideStoreURL; }
 
+    // Whether this container's store lives in memory because its file could
+    // not be written or opened (see fallsBackToMemory): nothing saved in it
+    // outlives the container. Written to the console when it happens.
+    bool isStoreInMemory() const { return m_storeInMemory; }
+
     // The loaded store, or nullptr.
     SqliteStore* persistentStore() const { return m_store.get(); }
 
@@ -67,6 +74,7 @@ public:
 
 private:
     StoreResult<std::unique_ptr<SqliteStore>> openSettingAside();
+    StoreResult<std::unique_ptr<SqliteStore>> openInMemory(const std::string& reason);
 
     std::string m_name;
     std::shared_ptr<const ManagedObjectModel> m_model;
@@ -75,6 +83,7 @@ private:
     std::shared_ptr<SqliteStore> m_store;
     std::unique_ptr<ManagedObjectContext> m_viewContext;
     std::optional<std::filesystem::path> m_setAsideStoreURL;
+    bool m_storeInMemory = false;
 };
 
 } // namespace platform

@@ -9,6 +9,10 @@ namespace platform {
 // Where a container's store lives and how it waits for another writer.
 class PersistentStoreDescription {
 public:
+    // A file, or a store that lives in memory for as long as its container
+    // (its url is then ignored).
+    enum class StoreType { sqlite, inMemory };
+
     PersistentStoreDescription() = default;
     explicit PersistentStoreDescription(std::filesystem::path url) : m_url(std::move(url)) {}
 
@@ -26,8 +30,20 @@ public:
     bool setsAsideUnreadableStore() const { return m_setsAsideUnreadableStore; }
     void setSetsAsideUnreadableStore(bool setsAside) { m_setsAsideUnreadableStore = setsAside; }
 
+    StoreType type() const { return m_type; }
+    void setType(StoreType type) { m_type = type; }
+
+    // Whether a store file that cannot be written (its folder or the file is
+    // not writable) or cannot be opened (nor set aside, when asked) is
+    // replaced, for the container's life, by an empty store in memory instead
+    // of failing the load. The file is then left as it is. Off by default.
+    bool fallsBackToMemory() const { return m_fallsBackToMemory; }
+    void setFallsBackToMemory(bool fallsBack) { m_fallsBackToMemory = fallsBack; }
+
 private:
     std::filesystem::path m_url;
+    StoreType m_type = StoreType::sqlite;
+    bool m_fallsBackToMemory = false;
     std::chrono::milliseconds m_busyTimeout{500};
     bool m_setsAsideUnreadableStore = false;
 };

@@ -107,13 +107,16 @@ SqliteStore::~SqliteStore()
 StoreResult<std::unique_ptr<SqliteStore>> SqliteStore::open(const PersistentStoreDescription& description,
                                                             std::shared_ptr<const ManagedObjectModel> model)
 {
+    const bool inMemory = description.type() == PersistentStoreDescription::StoreType::inMemory;
     // The history of lookups is the user's own: a new store is readable by its
     // owner alone, and SQLite gives its log files the same permissions.
-    if (const int fd = ::open(description.url().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
-        ::close(fd);
+    if (!inMemory) {
+        if (const int fd = ::open(description.url().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
+            ::close(fd);
+    }
 
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(description.url().c_str(), &db,
+    const int rc = sqlite3_open_v2(inMemory ? ":memory:" : description.url().c_str(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::map<std::string, std::string> info{{"path", description.url().string()},
@@ -132,7 +135,8 @@ StoreResult<std::unique_ptr<SqliteStore>> SqliteStore::open(const PersistentStor
     // into it. The log is kept and read again at the next open.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    std::unique_ptr<SqliteStore> store(new SqliteStore(db, description.url(), std::move(model)));
+    std::unique_ptr<SqliteStore> store(
+        new SqliteStore(db, inMemory ? std::filesystem::path() : description.url(), std::move(model)));
     if (auto prepared = store->prepareSchema(); !prepared) {
         const StoreError& failure = prepared.error();
         auto code = failure.userInfo().find("SQLiteErrorCode");

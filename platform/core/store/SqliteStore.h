@@ -55,6 +55,7 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
+    // Empty for a store in memory.
     const std::filesystem::path& path() const { return m_path; }
 
     // The connection's journal mode ("wal", or "delete" where the log cannot

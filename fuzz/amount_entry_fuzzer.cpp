@@ -1,0 +1,110 @@
+// The converters' amount entry in every installed locale, fed random key
+// sequences: the entry rules directly (both point rules), then the unit
+// converter's model with the same keys and its menu keys, categories and units.
+#include "cards/GraphemeClusters.h"
+#include "converters/AmountEntryRules.h"
+#include "converters/ConverterKeys.h"
+#include "converters/UnitConverter.h"
+#include "converters/UnitConverterModel.h"
+
+#include <unicode/locid.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+const std::vector<std::string>& locales()
+{
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> ids{"en_US", "de_DE", "fr_FR", "hi_IN", "ar_EG", "xx_YY", ""};
+        int32_t count = 0;
+        const icu::Locale* available = icu::Locale::getAvailableLocales(count);
+        for (int32_t i = 0; i < count; ++i)
+            ids.emplace_back(available[i].getName());
+        return ids;
+    }();
+    return all;
+}
+
+void entryRules(const std::uint8_t* data, std::size_t size, const std::string& locale)
+{
+    const AmountEntryRules rules((data[0] & 1) ? AmountEntryRules::PointRule::anyPoints
+                                               : AmountEntryRules::PointRule::onePoint);
+    std::string amount;
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto& key = KeypadKeys::table[data[i] % KeypadKeys::digitKeyCount];
+        const auto next = rules.textAfterKey(amount, std::string(key.text));
+        if (!next)
+            continue;
+        require(GraphemeClusters::count(*next) <= AmountEntryRules::characterLimit);
+        amount = *next;
+        // What the field shows after the key reads back as the value it was read as.
+        if (const auto reading = AmountEntryRules::read(amount, locale)) {
+            const auto again = AmountEntryRules::parse(reading->text, locale);
+            require(again.has_value() && *again == reading->value);
+            amount = reading->text;
+        }
+    }
+}
+
+void unitModel(const std::uint8_t* data, std::size_t size, const std::string& locale)
+{
+    UnitConverterModel model([&locale] { return locale; });
+    model.viewDidLoad();
+    for (std::size_t i = 1; i < size; ++i) {
+        const std::uint8_t command = data[i];
+        switch (command % 8) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            model.pressEntryKey(std::string(KeypadKeys::table[(command >> 2) % KeypadKeys::digitKeyCount].text));
+            break;
+        case 4: {
+            const auto key =
+                ConverterKeys::menuKeyFor(KeypadKeys::table[KeypadKeys::digitKeyCount + (command >> 3) % 4].key);
+            const std::size_t caret = command >> 5;
+            (void)model.pressMenuKey(key, (command & 0x10) ? std::optional<std::size_t>(caret) : std::nullopt);
+            break;
+        }
+        case 5:
+            model.selectCategory(static_cast<int>(command >> 3) - 4);
+            break;
+        case 6: {
+            const auto units = UnitConverter::shared().unitsForCategory(model.currentCategory());
+            const std::size_t row = (command >> 4) % (units.size() + 1);
+            (void)model.applySelectedUnit(row < units.size() ? std::optional<UnitItem>(units[row]) : std::nullopt,
+                                          (command & 8) ? UnitConverterModel::Side::base
+                                                        : UnitConverterModel::Side::result);
+            break;
+        }
+        default:
+            model.updateUnitLabels(); // the queued refresh running
+            break;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const std::string& locale = locales()[(data[0] | (data[1] << 8)) % locales().size()];
+    data += 1;
+    size -= 1;
+    entryRules(data, size, locale);
+    unitModel(data, size, locale);
+    return 0;
+}
