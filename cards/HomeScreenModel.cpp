@@ -1,8 +1,8 @@
 #include "cards/HomeScreenModel.h"
 
 #include "cards/CardValidation.h"
-#include "cards/GraphemeClusters.h"
 #include "platform/core/Console.h"
+#include "platform/core/GraphemeClusters.h"
 
 void HomeScreenModel::selectTab(PresentTab tab)
 {
