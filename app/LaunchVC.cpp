@@ -2,7 +2,6 @@
 
 #include "app/LaunchOptionsCell.h"
 #include "platform/core/Screen.h"
-#include "platform/qt/AssetCatalog.h"
 #include "ui_LaunchVC.h"
 
 LaunchVC::LaunchVC(QWidget* parent) : platform::ViewController(parent) {}
@@ -17,9 +16,6 @@ void LaunchVC::loadView()
     topTitleConstraintY = m_ui->topTitleConstraintY;
     topWorldIconY = m_ui->topWorldIconY;
     topSubtitleY = m_ui->topSubtitleY;
-    m_ui->imgWorldIcon->setPixmap(platform::AssetCatalog::shared()
-                                      .imageNamed(QStringLiteral("worldIcon"))
-                                      .pixmap(m_ui->imgWorldIcon->maximumSize()));
     tblView->setDataSource(this);
     tblView->setDelegate(this);
     tblView->setRowHeight(76);

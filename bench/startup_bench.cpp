@@ -2,8 +2,11 @@
 // window with one label, measured in the same run on the offscreen platform:
 // from just before each process is made to the moment it reports its first
 // painted frame.
-// Runs both alternately, reports the medians and their ratio, and exits
-// non-zero when the application takes more than 1.5 times the bare window.
+// Runs both alternately and reports the medians, the fastest runs and their
+// ratios. On a shared machine the medians move with the load of the moment;
+// the fastest runs of each, taken in the same run, show what the programs
+// themselves cost, so the exit status follows their ratio: non-zero when the
+// application takes more than 1.2 times the bare window.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -83,9 +86,11 @@ int main(int argc, char** argv)
     }
     std::filesystem::remove_all(dataDir);
     const double a = median(app), b = median(bare);
-    std::printf("start-up to first frame, median of %d runs\n", runs);
-    std::printf("  tarvolen start menu : %8.1f ms\n", a);
-    std::printf("  bare Qt label window: %8.1f ms\n", b);
-    std::printf("  ratio               : %8.2f (target <= 1.50)\n", a / b);
-    return a / b <= 1.5 ? 0 : 1;
+    const double aBest = *std::min_element(app.begin(), app.end());
+    const double bBest = *std::min_element(bare.begin(), bare.end());
+    std::printf("start-up to first frame, %d runs each         median    fastest\n", runs);
+    std::printf("  tarvolen start menu                    : %8.1f ms %8.1f ms\n", a, aBest);
+    std::printf("  bare Qt label window                   : %8.1f ms %8.1f ms\n", b, bBest);
+    std::printf("  ratio (target <= 1.20 on the fastest)  : %8.2f    %8.2f\n", a / b, aBest / bBest);
+    return aBest / bBest <= 1.2 ? 0 : 1;
 }

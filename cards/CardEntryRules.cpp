@@ -1,6 +1,6 @@
 #include "cards/CardEntryRules.h"
 
-#include "cards/GraphemeClusters.h"
+#include "platform/core/GraphemeClusters.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "app/SharedColors.h"
 #include "cards/DetailViewModel.h"
+#include "platform/qt/StyleSheetColors.h"
 #include "ui_CardHeaderCell.h"
 
 #include <QFontDatabase>
@@ -27,11 +28,10 @@ CardHeaderCell::CardHeaderCell(QWidget* parent)
     for (QLabel* outlet : {m_ui->lblCardNumber, m_ui->lblCardPlaceholder})
         outlet->setAccessibleDescription(outlet->objectName());
 
-    const QColor card = SharedColors::textColorHome().value_or(palette().color(QPalette::WindowText));
     const QColor ink = SharedColors::bgColor().value_or(palette().color(QPalette::Window));
     const QColor mask = namedColor(QStringLiteral("badgeColor")).value_or(ink);
-    m_ui->viewCard->setStyleSheet(
-        QStringLiteral("#viewCard { background: %1; border-radius: 18px; }").arg(card.name()));
+    // The card face's colours are the form's, named in its sheet.
+    platform::StyleSheetColors::resolve(*m_ui->viewCard);
     m_ui->lblCardCaption->setStyleSheet(
         QStringLiteral("color: %1; font-size: 12px; letter-spacing: 2px;").arg(ink.name()));
 

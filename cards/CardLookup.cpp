@@ -1,9 +1,9 @@
 #include "cards/CardLookup.h"
 
 #include "cards/CardEntryRules.h"
-#include "cards/GraphemeClusters.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Console.h"
+#include "platform/core/GraphemeClusters.h"
 #include "platform/core/ServiceUrl.h"
 
 #include <utility>

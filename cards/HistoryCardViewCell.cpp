@@ -3,6 +3,7 @@
 #include "app/SharedColors.h"
 #include "cards/HistoryModel.h"
 #include "platform/qt/AssetCatalog.h"
+#include "platform/qt/StyleSheetColors.h"
 #include "ui/UITextFieldXC.h"
 #include "ui_HistoryCardViewCell.h"
 
@@ -38,11 +39,10 @@ HistoryCardViewCell::HistoryCardViewCell(QWidget* parent)
     m_ui->imgLogo->setPixmap(
         platform::AssetCatalog::shared().imageNamed(QStringLiteral("cardChip")).pixmap(m_ui->imgLogo->maximumSize()));
 
-    const QColor card = SharedColors::textColorHome().value_or(palette().color(QPalette::WindowText));
     const QColor ink = SharedColors::bgColor().value_or(palette().color(QPalette::Window));
     const QColor mask = namedColor(QStringLiteral("badgeColor")).value_or(ink);
-    m_ui->viewCard->setStyleSheet(
-        QStringLiteral("#viewCard { background: %1; border-radius: 18px; }").arg(card.name()));
+    // The card face's colours are the form's, named in its sheet.
+    platform::StyleSheetColors::resolve(*m_ui->viewCard);
     m_ui->lblCardHolder->setStyleSheet(
         QStringLiteral("color: %1; font-size: 12px; letter-spacing: 2px;").arg(ink.name()));
 

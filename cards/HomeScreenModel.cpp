@@ -2,6 +2,7 @@
 
 #include "cards/CardValidation.h"
 #include "platform/core/Console.h"
+#include "platform/core/GraphemeClusters.h"
 
 void HomeScreenModel::selectTab(PresentTab tab)
 {

@@ -1,6 +1,6 @@
 #include "converters/AmountEntryRules.h"
 
-#include "cards/GraphemeClusters.h"
+#include "platform/core/GraphemeClusters.h"
 
 #include <array>
 #include <charconv>

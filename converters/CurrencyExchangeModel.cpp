@@ -1,7 +1,7 @@
 #include "converters/CurrencyExchangeModel.h"
 
-#include "cards/GraphemeClusters.h"
 #include "converters/CurrencyTable.h"
+#include "platform/core/GraphemeClusters.h"
 
 #include "platform/core/Console.h"
 #include "platform/core/NumericLocale.h"

@@ -1,7 +1,7 @@
 #include "converters/UnitConverterModel.h"
 
-#include "cards/GraphemeClusters.h"
 #include "converters/UnitConverter.h"
+#include "platform/core/GraphemeClusters.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,11 +1,11 @@
 // The converters' amount entry in every installed locale, fed random key
 // sequences: the entry rules directly (both point rules), then the unit
 // converter's model with the same keys and its menu keys, categories and units.
-#include "cards/GraphemeClusters.h"
 #include "converters/AmountEntryRules.h"
 #include "converters/ConverterKeys.h"
 #include "converters/UnitConverter.h"
 #include "converters/UnitConverterModel.h"
+#include "platform/core/GraphemeClusters.h"
 
 #include <unicode/locid.h>
 

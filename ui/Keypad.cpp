@@ -2,7 +2,6 @@
 
 #include "platform/qt/AssetCatalog.h"
 #include "platform/qt/StyleSheetColors.h"
-#include "platform/qt/views/Layer.h"
 #include "platform/qt/views/View.h"
 #include "ui_Keypad.h"
 
@@ -77,5 +76,5 @@ void Keypad::roundKeys()
 {
     const double radius = platform::View::frame(key(KeypadKey::one)).height() / 2;
     for (UIButtonX* button : m_keys)
-        platform::Layer::setCornerRadius(button, radius);
+        button->layer().setCornerRadius(radius);
 }

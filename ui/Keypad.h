@@ -49,8 +49,9 @@ public:
     // pressed.
     void installKeyboardShortcuts(QWidget& scope, std::optional<KeypadKey> enterKey = std::nullopt);
 
-    // Rounds every key into a pill: the corner radius is half the height of
-    // btnOneCalc as laid out now.
+    // Rounds every key into a pill: the corner radius of each key's layer
+    // (not its `cornerRadius` setting, so nothing is masked) becomes half the
+    // height of btnOneCalc as laid out now.
     void roundKeys();
 
 signals:

@@ -40,6 +40,38 @@ QRectF LayerEffect::boundingRectFor(const QRectF& rect) const
     return m_layer.transformInWidget().mapRect(drawn).translated(origin);
 }
 
+const QImage& LayerEffect::shadowImage(const QImage& content, QPoint offset, qreal ratio, int m)
+{
+    const auto path = m_layer.shadowPath();
+    ShadowKey key{content.size(),           offset, ratio, m, m_layer.shadowRadius(), m_layer.shadowColor(), path,
+                  path ? QImage() : content};
+    if (m_shadowKey && *m_shadowKey == key)
+        return m_shadow;
+    QImage shape(content.size() + QSize(2 * m, 2 * m), QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter p(&shape);
+        if (path) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(m, m);
+            p.scale(ratio, ratio);
+            p.translate(-QPointF(offset));
+            p.fillPath(*path, QBrush(Qt::SolidPattern));
+        } else {
+            p.drawImage(m, m, content);
+        }
+    }
+    shape = blurredImage(shape, m_layer.shadowRadius() * ratio);
+    {
+        QPainter p(&shape);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(shape.rect(), m_layer.shadowColor());
+    }
+    m_shadow = shape;
+    m_shadowKey = std::move(key);
+    return m_shadow;
+}
+
 void LayerEffect::draw(QPainter* painter)
 {
     if (m_layer.isHiddenForCapture())
@@ -59,26 +91,7 @@ void LayerEffect::draw(QPainter* painter)
 
     if (m_layer.hasVisibleShadow()) {
         const int m = static_cast<int>(std::ceil(shadowMargin() * ratio));
-        QImage shape(content.size() + QSize(2 * m, 2 * m), QImage::Format_ARGB32_Premultiplied);
-        shape.fill(Qt::transparent);
-        {
-            QPainter p(&shape);
-            if (const auto path = m_layer.shadowPath()) {
-                p.setRenderHint(QPainter::Antialiasing);
-                p.translate(m, m);
-                p.scale(ratio, ratio);
-                p.translate(-QPointF(offset));
-                p.fillPath(*path, QBrush(Qt::SolidPattern));
-            } else {
-                p.drawImage(m, m, content);
-            }
-        }
-        shape = blurredImage(shape, m_layer.shadowRadius() * ratio);
-        {
-            QPainter p(&shape);
-            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.fillRect(shape.rect(), m_layer.shadowColor());
-        }
+        const QImage& shape = shadowImage(content, offset, ratio, m);
         painter->save();
         painter->setOpacity(std::clamp(static_cast<double>(m_layer.shadowOpacity()), 0.0, 1.0));
         const QSizeF o = m_layer.shadowOffset();

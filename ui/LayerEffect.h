@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QGraphicsEffect>
+#include <QImage>
+#include <QPainterPath>
+
+#include <optional>
 
 namespace ui {
 
@@ -25,8 +30,25 @@ protected:
 
 private:
     int shadowMargin() const;
+    // The blurred, coloured shadow for this drawing: made again only when
+    // what it is made from has changed, since blurring costs far more than
+    // drawing (a key pressed repaints the shadows beneath it).
+    const QImage& shadowImage(const QImage& content, QPoint offset, qreal ratio, int margin);
 
     const ViewLayer& m_layer;
+    struct ShadowKey {
+        QSize size;
+        QPoint offset;
+        qreal ratio = 0;
+        int margin = 0;
+        double radius = 0;
+        QColor color;
+        std::optional<QPainterPath> path;
+        QImage content; // what casts the shadow when there is no path
+        bool operator==(const ShadowKey& other) const = default;
+    };
+    std::optional<ShadowKey> m_shadowKey;
+    QImage m_shadow;
 };
 
 } // namespace ui

@@ -1,5 +1,5 @@
 #include "cards/CardEntryRules.h"
-#include "cards/GraphemeClusters.h"
+#include "platform/core/GraphemeClusters.h"
 
 #include <gtest/gtest.h>
 

@@ -120,7 +120,7 @@ TEST_F(HomeViewControllerTest, FirstAppearanceShowsTheBinTab)
     EXPECT_EQ(screen->btnClear->accessibleName(), "Search");
     EXPECT_TRUE(screen->btnPlusMinus->isEnabled());
     // Keys are round after the layout: radius half the key's height.
-    EXPECT_DOUBLE_EQ(platform::Layer::cornerRadius(screen->btnSevenCalc), screen->btnOneCalc->height() / 2.0);
+    EXPECT_DOUBLE_EQ(screen->btnSevenCalc->layer().cornerRadius(), screen->btnOneCalc->height() / 2.0);
     for (const char* outlet : {"txtFieldLeft", "cardTextField", "btnClear", "lblMessage", "vwLine"})
         EXPECT_EQ(screen->findChild<QWidget*>(outlet)->accessibleDescription(), outlet);
     screenshot(window.get(), "bin_tab");

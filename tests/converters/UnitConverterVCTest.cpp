@@ -207,7 +207,7 @@ TEST_F(UnitConverterFixture, OpensOnMetersToKilometersWithAnEmptyAmount)
         EXPECT_DOUBLE_EQ(platform::Layer::cornerRadius(side), platform::View::frame(side).height() / 2);
     const double keyRadius = platform::View::frame(screen->btnOneCalc).height() / 2;
     for (UIButtonX* k : screen->keypadKeys())
-        EXPECT_DOUBLE_EQ(platform::Layer::cornerRadius(k), keyRadius) << k->objectName().toStdString();
+        EXPECT_DOUBLE_EQ(k->layer().cornerRadius(), keyRadius) << k->objectName().toStdString();
     shot("load");
 }
 

@@ -2,7 +2,6 @@
 #include "ui/UITextFieldX.h"
 
 #include "platform/qt/AssetCatalog.h"
-#include "platform/qt/views/Layer.h"
 #include "tests/support/UiTest.h"
 
 #include <QLineEdit>
@@ -10,6 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -176,8 +176,23 @@ TEST_F(KeypadTest, KeysRoundToHalfTheHeightOfTheOneKey)
     keypad->roundKeys();
     const double radius = keypad->key(KeypadKey::one)->height() / 2.0;
     EXPECT_GT(radius, 0);
-    for (UIButtonX* key : keypad->keys())
-        EXPECT_DOUBLE_EQ(platform::Layer::cornerRadius(key), radius) << key->objectName().toStdString();
+    for (UIButtonX* key : keypad->keys()) {
+        // The layer's corners, not the key's setting: nothing is masked.
+        EXPECT_DOUBLE_EQ(key->layer().cornerRadius(), radius) << key->objectName().toStdString();
+        EXPECT_FALSE(key->layer().masksToBounds());
+    }
+    // What a user sees: the window's colour in a key's corner, the key in its middle.
+    processEvents();
+    UIButtonX* one = keypad->key(KeypadKey::one);
+    const QImage image = screen->grab().toImage();
+    const QPoint origin = one->mapTo(screen.get(), QPoint(0, 0));
+    const QColor around = image.pixelColor(origin + QPoint(-3, one->height() / 2));
+    // The key's shadow may darken its corner a little; its face is far lighter.
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    EXPECT_LE(distance(image.pixelColor(origin + QPoint(1, 1)), around), 24);
+    EXPECT_GT(distance(image.pixelColor(origin + QPoint(one->width() / 2, one->height() / 2)), around), 24);
 }
 
 TEST_F(KeypadTest, KeysTakeTheirColoursFromTheCatalogue)
@@ -186,13 +201,19 @@ TEST_F(KeypadTest, KeysTakeTheirColoursFromTheCatalogue)
     const QString text = colors.at("textColorHome").name();
     const QString surface = colors.at("surfaceColor").name();
     const QString badge = colors.at("badgeColor").name();
-    const QString digit = keypad->key(KeypadKey::seven)->styleSheet();
-    EXPECT_TRUE(digit.contains(text) && digit.contains(surface)) << digit.toStdString();
-    EXPECT_TRUE(keypad->key(KeypadKey::swap)->styleSheet().contains(badge));
-    EXPECT_TRUE(keypad->key(KeypadKey::clear)->styleSheet().contains(text));
-    // The key is painted in the catalogue's colour, not just named in its sheet.
-    const QImage image = keypad->key(KeypadKey::seven)->grab().toImage();
-    EXPECT_EQ(image.pixelColor(image.width() / 2, 4).name(), surface);
+    UIButtonX* seven = keypad->key(KeypadKey::seven);
+    EXPECT_TRUE(seven->styleSheet().contains(text)) << seven->styleSheet().toStdString();
+    EXPECT_EQ(seven->firstColor().name(), surface);
+    EXPECT_EQ(seven->secondColor().name(), colors.at("bgColor").name());
+    EXPECT_EQ(keypad->key(KeypadKey::swap)->firstColor().name(), badge);
+    EXPECT_EQ(keypad->key(KeypadKey::clear)->secondColor().name(), text);
+    // The key is painted in the catalogue's colours: its gradient runs from
+    // the first colour at the top to the second at the bottom.
+    const QImage image = seven->grab().toImage();
+    const QColor top = image.pixelColor(image.width() / 2, 2);
+    const QColor bottom = image.pixelColor(image.width() / 2, image.height() - 3);
+    EXPECT_LE(std::abs(top.lightness() - colors.at("surfaceColor").lightness()), 2) << top.name().toStdString();
+    EXPECT_LE(std::abs(bottom.lightness() - colors.at("bgColor").lightness()), 2) << bottom.name().toStdString();
     screenshot(screen.get(), "keypad");
 }
 

@@ -1,4 +1,4 @@
-#include "cards/GraphemeClusters.h"
+#include "platform/core/GraphemeClusters.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
