@@ -132,13 +132,7 @@ void CurrencyListVC::selectCurrency(const platform::IndexPath& indexPath)
 
 void CurrencyListVC::dismissPicker()
 {
-    // The sheet is the navigation container this picker heads: close that.
-    for (QWidget* w = this; w; w = w->parentWidget()) {
-        auto* screen = qobject_cast<platform::ViewController*>(w);
-        if (screen && screen->presentingViewController()) {
-            screen->dismissViewControllerAnimated(true);
-            return;
-        }
-    }
+    // The sheet is the navigation container this picker heads; the platform
+    // passes the dismissal up to it.
     dismissViewControllerAnimated(true);
 }
