@@ -216,18 +216,9 @@ void CurrencyExchangeVC::fetchLatestRates()
     // The body goes to the rates rules as it came; they decode it.
     const auto keepBody = [](std::string_view body) { return DecodeResult<std::string>::success(std::string(body)); };
     client.get(http, keepBody, [self, rates](platform::HttpOutcome<std::string> outcome) {
-        RatesService::Response response;
-        if (outcome.ok()) {
-            response.statusCode = outcome.statusCode();
-            response.body = std::move(outcome).value();
-        } else if (outcome.statusCode() && !outcome.response()->isSuccessful()) {
-            response.statusCode = outcome.statusCode();
-        } else {
-            // No reply, or one the client refused (too large, too deep).
-            response.error = outcome.error().description();
-        }
         rates->handleRatesResponse(
-            response, [&](const LatestCurrency& reply) { ratesReceived(self, *rates, reply); },
+            RatesService::Response::from(std::move(outcome)),
+            [&](const LatestCurrency& reply) { ratesReceived(self, *rates, reply); },
             [&](const std::string& message) {
                 if (self)
                     self->showErrorAlert(qtext(message));

@@ -101,3 +101,18 @@ std::string RatesService::redacted(std::string text) const
         text.replace(at, m_ratesKey.size(), RatesRequest::redactedKey);
     return text;
 }
+
+RatesService::Response RatesService::Response::from(platform::HttpOutcome<std::string> outcome)
+{
+    Response response;
+    if (outcome.ok()) {
+        response.statusCode = outcome.statusCode();
+        response.body = std::move(outcome).value();
+    } else if (outcome.statusCode() && !outcome.response()->isSuccessful()) {
+        response.statusCode = outcome.statusCode();
+    } else {
+        // No reply, or one the client refused (too large, too deep).
+        response.error = outcome.error().description();
+    }
+    return response;
+}

@@ -5,6 +5,7 @@
 #include "converters/RatesRequest.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/HttpOutcome.h"
 #include "platform/core/UserDefaults.h"
 
 #include <chrono>
@@ -66,6 +67,10 @@ public:
         std::string body;
         // Why no response arrived (no connection, time-out, ...).
         std::string error;
+
+        // What the HTTP client delivered, as these rules read it: a body with
+        // its status, a status that was refused, or why nothing usable came.
+        static Response from(platform::HttpOutcome<std::string> outcome);
     };
 
     // What a response comes to: the reply, or the message of the "Error" alert.

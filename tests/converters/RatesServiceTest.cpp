@@ -413,3 +413,35 @@ TEST(RatesRequestTest, ShippedConfigurationFormsARequest)
 }
 
 } // namespace
+
+namespace {
+
+using Outcome = platform::HttpOutcome<std::string>;
+using Kind = platform::HttpError::Kind;
+
+// What the client delivers, read the way the rates rules need it.
+TEST(RatesResponseFromOutcome, KeepsTheBodyARefusedStatusOrWhyNothingCame)
+{
+    const auto ok = RatesService::Response::from(Outcome::success("{}", platform::HttpResponse{200, {}}));
+    EXPECT_EQ(ok.statusCode, 200);
+    EXPECT_EQ(ok.body, "{}");
+    EXPECT_TRUE(ok.error.empty());
+
+    const auto refused = RatesService::Response::from(
+        Outcome::failure(platform::HttpError(Kind::unacceptableStatus, "status 403"), platform::HttpResponse{403, {}}));
+    EXPECT_EQ(refused.statusCode, 403);
+    EXPECT_TRUE(refused.body.empty());
+    EXPECT_TRUE(refused.error.empty()) << "a refused status is routed by its code";
+
+    const auto silent =
+        RatesService::Response::from(Outcome::failure(platform::HttpError(Kind::timedOut, "timed out"), std::nullopt));
+    EXPECT_FALSE(silent.statusCode);
+    EXPECT_EQ(silent.error, "timed out");
+
+    const auto tooLarge = RatesService::Response::from(
+        Outcome::failure(platform::HttpError(Kind::bodyTooLarge, "too large"), platform::HttpResponse{200, {}}));
+    EXPECT_FALSE(tooLarge.statusCode) << "a 2xx reply the client refused is no reply to decode";
+    EXPECT_EQ(tooLarge.error, "too large");
+}
+
+} // namespace
