@@ -9,6 +9,7 @@
 
 #include <unicode/locid.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,7 +69,7 @@ void unitModel(const std::uint8_t* data, std::size_t size, const std::string& lo
         case 1:
         case 2:
         case 3:
-            model.pressEntryKey(std::string(KeypadKeys::table[(command >> 2) % KeypadKeys::digitKeyCount].text));
+            model.pressEntryKey(std::string(KeypadKeys::table[(command >> 3) % KeypadKeys::digitKeyCount].text));
             break;
         case 4: {
             const auto key =
@@ -103,7 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string& locale = locales()[(data[0] | (data[1] << 8)) % locales().size()];
     data += 1;
-    size -= 1;
+    // Past a hundred keys an amount has been typed, cleared and retyped many
+    // times over; longer inputs only slow the search down.
+    size = std::min<std::size_t>(size - 1, 128);
     entryRules(data, size, locale);
     unitModel(data, size, locale);
     return 0;
