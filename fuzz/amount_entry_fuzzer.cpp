@@ -5,6 +5,8 @@
 #include "converters/ConverterKeys.h"
 #include "converters/UnitConverter.h"
 #include "converters/UnitConverterModel.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzLocales.h"
 #include "platform/core/GraphemeClusters.h"
 
 #include <unicode/locid.h>
@@ -17,25 +19,6 @@
 #include <vector>
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-const std::vector<std::string>& locales()
-{
-    static const std::vector<std::string> all = [] {
-        std::vector<std::string> ids{"en_US", "de_DE", "fr_FR", "hi_IN", "ar_EG", "xx_YY", ""};
-        int32_t count = 0;
-        const icu::Locale* available = icu::Locale::getAvailableLocales(count);
-        for (int32_t i = 0; i < count; ++i)
-            ids.emplace_back(available[i].getName());
-        return ids;
-    }();
-    return all;
-}
 
 void entryRules(const std::uint8_t* data, std::size_t size, const std::string& locale)
 {
@@ -102,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2)
         return 0;
-    const std::string& locale = locales()[(data[0] | (data[1] << 8)) % locales().size()];
+    const std::string& locale = fuzzLocaleIds()[(data[0] | (data[1] << 8)) % fuzzLocaleIds().size()];
     data += 1;
     // Past a hundred keys an amount has been typed, cleared and retyped many
     // times over; longer inputs only slow the search down.

@@ -2,6 +2,7 @@
 // unknown sender, tab switches, pasted or typed changes of any UTF-8 (or not),
 // and the regrouping that follows every change.
 #include "cards/CardEntryRules.h"
+#include "fuzz/FuzzCheck.h"
 #include "ui/KeypadKeys.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@
 #include <string_view>
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // Regrouping is stable and keeps every non-space byte in its order.
 std::string regrouped(const std::string& text)

@@ -7,6 +7,8 @@
 #include "converters/ConverterKeys.h"
 #include "converters/CurrencyExchangeModel.h"
 #include "converters/CurrencyTable.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzLocales.h"
 #include "platform/core/Console.h"
 #include "platform/core/GraphemeClusters.h"
 
@@ -26,25 +28,6 @@
 #include <vector>
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-const std::vector<std::string>& locales()
-{
-    static const std::vector<std::string> all = [] {
-        std::vector<std::string> ids{"en_US", "de_DE", "fr_FR", "hi_IN", "ar_EG", "xx_YY", ""};
-        int32_t count = 0;
-        const icu::Locale* available = icu::Locale::getAvailableLocales(count);
-        for (int32_t i = 0; i < count; ++i)
-            ids.emplace_back(available[i].getName());
-        return ids;
-    }();
-    return all;
-}
 
 // A finite value's text is valid UTF-8 and never shows more than three digits
 // after the locale's decimal separator.
@@ -153,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2 + sizeof(double))
         return 0;
     platform::ConsoleCapture console; // the model writes each result to the console
-    const std::string& locale = locales()[(data[0] | (data[1] << 8)) % locales().size()];
+    const std::string& locale = fuzzLocaleIds()[(data[0] | (data[1] << 8)) % fuzzLocaleIds().size()];
     double value = 0;
     std::memcpy(&value, data + 2, sizeof value);
     checkFormatted(value, locale);

@@ -4,6 +4,7 @@
 // and a piece of its name that must find it; the rest is the search text.
 #include "converters/CurrencyListModel.h"
 #include "converters/CurrencySearch.h"
+#include "fuzz/FuzzCheck.h"
 #include "platform/core/Console.h"
 
 #include <unicode/brkiter.h>
@@ -20,12 +21,6 @@
 #include <vector>
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 std::string toUtf8(const icu::UnicodeString& text)
 {

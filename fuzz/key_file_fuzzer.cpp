@@ -3,6 +3,7 @@
 // (even), encrypted here so that the fuzzer reaches the JSON behind the cipher.
 // The console lines are read back: they must never show the key.
 #include "app/ServiceKeyFile.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/Console.h"
 
@@ -14,12 +15,6 @@
 #include <string>
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // The key was read: the last line is the object with the key's member masked.
 void checkDiagnostic(const std::vector<std::string>& lines)

@@ -7,6 +7,7 @@
 // name the same loopback host there. A JSON
 // text's depth is checked against nlohmann's parser, which counts it without
 // recursion.
+#include "fuzz/FuzzCheck.h"
 #include "platform/core/HttpClient.h"
 #include "platform/core/ServiceUrl.h"
 
@@ -25,12 +26,6 @@
 #include <string_view>
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 bool isLoopbackHost(const QString& host)
 {

@@ -3,6 +3,7 @@
 // values once; then the input picks a value (8 bytes) and a locale (2 bytes).
 #include "converters/AmountEntryRules.h"
 #include "converters/UnitConverter.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <unicode/locid.h>
 
@@ -14,12 +15,6 @@
 #include <string>
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void check(double value, const icu::Locale& locale)
 {

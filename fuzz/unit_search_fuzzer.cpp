@@ -1,21 +1,12 @@
 // The unit picker's search fed random UTF-8 (or bytes that are not): the first
 // byte picks the category and the row tapped, the rest is the search text.
 #include "converters/UnitListModel.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -9,6 +9,7 @@
 // file that is not read is set aside byte for byte, never lost.
 #include "converters/LatestCurrency.h"
 #include "converters/RatesCache.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/Console.h"
 #include "platform/core/UserDefaults.h"
@@ -33,12 +34,6 @@ using platform::UserDefaults;
 using Bytes = std::vector<std::uint8_t>;
 // What a key holds after this run's operations; monostate: removed.
 using Value = std::variant<std::monostate, Bytes, std::string, std::int64_t, double>;
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 const std::array<std::string, 6> keys{
     std::string(RatesCache::currencyExchangeKey), std::string(RatesCache::lastDateKey), "", "caf\xc3\xa9", "k", "a.b"};
