@@ -6,6 +6,7 @@
 #include "converters/UnitConverter.h"
 #include "converters/UnitConverterModel.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzKeys.h"
 #include "fuzz/FuzzLocales.h"
 #include "platform/core/GraphemeClusters.h"
 
@@ -47,20 +48,15 @@ void unitModel(const std::uint8_t* data, std::size_t size, const std::string& lo
     model.viewDidLoad();
     for (std::size_t i = 1; i < size; ++i) {
         const std::uint8_t command = data[i];
-        switch (command % 8) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-            model.pressEntryKey(std::string(KeypadKeys::table[(command >> 3) % KeypadKeys::digitKeyCount].text));
-            break;
-        case 4: {
-            const auto key =
-                ConverterKeys::menuKeyFor(KeypadKeys::table[KeypadKeys::digitKeyCount + (command >> 3) % 4].key);
-            const std::size_t caret = command >> 5;
-            (void)model.pressMenuKey(key, (command & 0x10) ? std::optional<std::size_t>(caret) : std::nullopt);
-            break;
+        if (FuzzKeys::isDigitKey(command)) {
+            model.pressEntryKey(std::string(FuzzKeys::digitKeyText(command)));
+            continue;
         }
+        if (FuzzKeys::isMenuKey(command)) {
+            (void)model.pressMenuKey(FuzzKeys::menuKey(command), FuzzKeys::caret(command));
+            continue;
+        }
+        switch (command % 8) {
         case 5:
             model.selectCategory(static_cast<int>(command >> 3) - 4);
             break;

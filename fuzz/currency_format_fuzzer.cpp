@@ -4,10 +4,10 @@
 // choose the locale, the next eight a value (also the second rate); the rest
 // are commands.
 #include "converters/AmountEntryRules.h"
-#include "converters/ConverterKeys.h"
 #include "converters/CurrencyExchangeModel.h"
 #include "converters/CurrencyTable.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzKeys.h"
 #include "fuzz/FuzzLocales.h"
 #include "platform/core/Console.h"
 #include "platform/core/GraphemeClusters.h"
@@ -71,6 +71,34 @@ void checkFixed(double value)
     require(text == expected.data());
 }
 
+// What a byte that is no key does: a pick, a swap, the rates gone or back.
+void act(CurrencyExchangeModel& model, std::uint8_t command, const CurrencyExchangeModel::Rates& rates)
+{
+    const auto& table = CurrencyTable::entries();
+    switch (command % 8) {
+    case 5: {
+        const std::size_t row = (command >> 4) % (table.size() + 1);
+        const auto entry = row < table.size() ? std::optional<CurrencyEntry>(table[row]) : std::nullopt;
+        const auto side = (command & 8) ? CurrencyExchangeModel::Side::base : CurrencyExchangeModel::Side::result;
+        if (model.applyCurrency(entry, side))
+            model.showCurrencySymbol(*entry, side); // the queued step
+        break;
+    }
+    case 6:
+        model.switchCurrencies();
+        model.updateCurrencySymbols(); // the queued step
+        break;
+    default:
+        // A failed refresh leaves no rates; a later one brings them back.
+        if (command & 8)
+            model.setCurrencyRates(std::nullopt);
+        else
+            model.setCurrencyRates(rates);
+        model.convertCurrency();
+        break;
+    }
+}
+
 void drive(const std::uint8_t* data, std::size_t size, const std::string& locale, double secondRate)
 {
     CurrencyExchangeModel model([&locale] { return locale; });
@@ -84,41 +112,12 @@ void drive(const std::uint8_t* data, std::size_t size, const std::string& locale
 
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t command = data[i];
-        switch (command % 8) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-            (void)model.appendKeypadDigit(KeypadKeys::table[(command >> 3) % KeypadKeys::digitKeyCount].text);
-            break;
-        case 4: {
-            const auto key =
-                ConverterKeys::menuKeyFor(KeypadKeys::table[KeypadKeys::digitKeyCount + (command >> 3) % 4].key);
-            const std::size_t caret = command >> 5;
-            (void)model.handleMenuKey(key, (command & 0x10) ? std::optional<std::size_t>(caret) : std::nullopt);
-            break;
-        }
-        case 5: {
-            const std::size_t row = (command >> 4) % (table.size() + 1);
-            const auto entry = row < table.size() ? std::optional<CurrencyEntry>(table[row]) : std::nullopt;
-            const auto side = (command & 8) ? CurrencyExchangeModel::Side::base : CurrencyExchangeModel::Side::result;
-            if (model.applyCurrency(entry, side))
-                model.showCurrencySymbol(*entry, side); // the queued step
-            break;
-        }
-        case 6:
-            model.switchCurrencies();
-            model.updateCurrencySymbols(); // the queued step
-            break;
-        default:
-            // Rates gone (a failed refresh) or back.
-            if (command & 8)
-                model.setCurrencyRates(std::nullopt);
-            else
-                model.setCurrencyRates(rates);
-            model.convertCurrency();
-            break;
-        }
+        if (FuzzKeys::isDigitKey(command))
+            (void)model.appendKeypadDigit(FuzzKeys::digitKeyText(command));
+        else if (FuzzKeys::isMenuKey(command))
+            (void)model.handleMenuKey(FuzzKeys::menuKey(command), FuzzKeys::caret(command));
+        else
+            act(model, command, rates);
         // Each key is checked against the limit before the amount is regrouped,
         // so the typed characters stay within it: the text without its grouping
         // and without the "0" that the rewrite puts before a leading ".".
