@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,6 +83,92 @@ bool writableAgain(plist_t root)
     if (bytes)
         plist_to_bin_free(bytes);
     return readable;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool isUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xbf;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            low = lead == 0xe0 ? 0xa0 : 0x80;
+            high = lead == 0xed ? 0x9f : 0xbf;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Whether every key and text, at any depth, is UTF-8. libplist takes others
+// from a file but writes them back changed (a key cut at its first bad byte
+// can then land on another key), so a write would lose values.
+bool onlyUtf8Texts(plist_t root)
+{
+    std::vector<plist_t> pending{root};
+    while (!pending.empty()) {
+        const plist_t node = pending.back();
+        pending.pop_back();
+        switch (plist_get_node_type(node)) {
+        case PLIST_STRING: {
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            if (text && !isUtf8(std::string_view(text, length)))
+                return false;
+            break;
+        }
+        case PLIST_DICT: {
+            plist_dict_iter iterator = nullptr;
+            plist_dict_new_iter(node, &iterator);
+            bool valid = true;
+            for (;;) {
+                char* key = nullptr;
+                plist_t value = nullptr;
+                plist_dict_next_item(node, iterator, &key, &value);
+                if (!key)
+                    break;
+                valid = valid && isUtf8(key);
+                std::free(key);
+                if (value)
+                    pending.push_back(value);
+            }
+            std::free(iterator);
+            if (!valid)
+                return false;
+            break;
+        }
+        case PLIST_ARRAY:
+            for (uint32_t i = 0, count = plist_array_get_size(node); i < count; ++i)
+                pending.push_back(plist_array_get_item(node, i));
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 plist_t item(void* root, std::string_view key)
@@ -157,7 +245,7 @@ void UserDefaults::load()
         return;
     }
     // Otherwise the first write would replace it by a file no start can read.
-    if (!writableAgain(parsed)) {
+    if (!onlyUtf8Texts(parsed) || !writableAgain(parsed)) {
         plist_free(parsed);
         setAside("it holds a text that is not UTF-8");
         return;

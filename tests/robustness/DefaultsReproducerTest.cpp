@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,20 +33,43 @@ Bytes readFile(const std::filesystem::path& path)
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// user_defaults_fuzzer: a binary property list { "\xEB": 1 }, its key an
-// ASCII string holding a byte that is not ASCII (then the 32-byte trailer).
-// libplist reads it, but the file it writes back holds a key no start can
-// read: after the first write the next start set the whole file aside and
-// lost every value written since.
-TEST(DefaultsReproducerTest, AKeyThatIsNotUtf8NeverMakesTheFileUnreadable)
+// A binary property list of one dictionary entry, the key an ASCII string
+// object holding `key` as it stands, the value the integer 1.
+Bytes oneEntryFile(const Bytes& key)
 {
-    const Bytes file{0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30, // bplist00
-                     0xd1, 0x01, 0x02,                               // a dictionary of one entry
-                     0x51, 0xeb,                                     // the key: one byte
-                     0x10, 0x01,                                     // the value: 1
-                     0x08, 0x0b, 0x0d,                               // where the three objects start
-                     0,    0,    0,    0,    0,    0,    1,    1,    0, 0, 0, 0, 0, 0, 0, 3,
-                     0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0x0f};
+    Bytes file{0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30, // bplist00
+               0xd1, 0x01, 0x02};                              // a dictionary of one entry
+    file.push_back(static_cast<std::uint8_t>(0x50 | key.size()));
+    file.insert(file.end(), key.begin(), key.end());
+    const auto valueAt = static_cast<std::uint8_t>(file.size());
+    file.insert(file.end(), {0x10, 0x01});
+    const auto tableAt = static_cast<std::uint8_t>(file.size());
+    file.insert(file.end(), {0x08, 0x0b, valueAt}); // where the three objects start
+    file.insert(file.end(),
+                {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, tableAt});
+    return file;
+}
+
+struct KeyCase {
+    const char* name;
+    Bytes key;
+};
+
+void PrintTo(const KeyCase& keyCase, std::ostream* out)
+{
+    *out << keyCase.name;
+}
+
+class DefaultsKeyReproducerTest : public ::testing::TestWithParam<KeyCase> {};
+
+// Keys that are not UTF-8 (user_defaults_fuzzer). libplist reads them, but
+// writes them back changed: "\xEB" as a key no start can read, so the next
+// start set the whole file aside and lost every value written since;
+// "k\xDBz" cut to "k", so the next start read the old entry in place of the
+// value written to "k".
+TEST_P(DefaultsKeyReproducerTest, ValuesWrittenOverAFileWithTheKeyReadBackNextStart)
+{
+    const Bytes file = oneEntryFile(GetParam().key);
     const auto folder = testFolder();
     const auto path = folder / "UserDefaults.plist";
     std::ofstream(path, std::ios::binary)
@@ -67,5 +92,10 @@ TEST(DefaultsReproducerTest, AKeyThatIsNotUtf8NeverMakesTheFileUnreadable)
         kept = kept || readFile(entry.path()) == file;
     EXPECT_TRUE(kept) << "the original file is gone";
 }
+
+INSTANTIATE_TEST_SUITE_P(NotUtf8, DefaultsKeyReproducerTest,
+                         ::testing::Values(KeyCase{"OneStrayByte", {0xeb}},
+                                           KeyCase{"CutOntoAnotherKey", {0x6b, 0xdb, 0x7a}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
