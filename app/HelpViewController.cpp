@@ -2,7 +2,6 @@
 
 #include "app/HelpPage.h"
 #include "app/ScreenStack.h"
-#include "app/SharedColors.h"
 #include "platform/core/Bundle.h"
 #include "platform/qt/DesktopUrlHandlers.h"
 #include "platform/qt/navigation/NavigationController.h"
@@ -24,11 +23,6 @@ void HelpViewController::loadView()
     webView = m_ui->webView;
     webView->setUrlHandlers(m_urlHandlers);
     connect(m_ui->btnBack, &QPushButton::clicked, this, [this] { btnBackAction(m_ui->btnBack); });
-    const QColor ink = SharedColors::textColorHome().value_or(palette().color(QPalette::WindowText));
-    m_ui->btnBack->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; font-size: 16px; font-weight: 600; border: none; }").arg(ink.name()));
-    if (const auto& background = SharedColors::bgColor())
-        setBackgroundColor(*background);
 }
 
 void HelpViewController::viewDidLoad()

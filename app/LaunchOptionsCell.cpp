@@ -4,6 +4,7 @@
 #include "platform/qt/AssetCatalog.h"
 #include "platform/qt/StyleSheetColors.h"
 #include "platform/qt/views/Layer.h"
+#include "ui/UIButtonX.h"
 #include "ui_LaunchOptionsCell.h"
 
 LaunchOptionsCell::LaunchOptionsCell(QWidget* parent)
@@ -16,6 +17,9 @@ LaunchOptionsCell::LaunchOptionsCell(QWidget* parent)
     btnNumber = m_ui->btnNumber;
     lblMenu = m_ui->lblMenu;
     lblAction = m_ui->lblAction;
+    // The prototype's badge, as the menu shows it until a row colours it.
+    btnNumber->setBackgroundColor(
+        platform::AssetCatalog::shared().colorNamed(QStringLiteral("badgeColor")).value_or(QColor()));
     lblAction->setIcon(platform::AssetCatalog::shared().imageNamed(QStringLiteral("chevronIcon")));
     lblAction->setIconSize(QSize(20, 20));
     for (QWidget* outlet :
@@ -31,13 +35,13 @@ void LaunchOptionsCell::configure(const platform::IndexPath& indexPath)
     case 0:
         // Row 0 leaves the badge background alone, as the menu has always done.
         btnNumber->setText(QStringLiteral("01"));
-        platform::Layer::setForegroundColor(btnNumber, platform::SystemColor::darkText());
+        btnNumber->setTitleColor(platform::SystemColor::darkText());
         lblMenu->setText(QStringLiteral("Tarvolen"));
         break;
     case 1:
-        platform::Layer::setBackgroundColor(btnNumber, SharedColors::textColorHome().value_or(QColor()));
+        btnNumber->setBackgroundColor(SharedColors::textColorHome().value_or(QColor()));
         btnNumber->setText(QStringLiteral("02"));
-        platform::Layer::setForegroundColor(btnNumber, SharedColors::bgColor().value_or(QColor()));
+        btnNumber->setTitleColor(SharedColors::bgColor().value_or(QColor()));
         lblMenu->setText(QStringLiteral("Currency Converter"));
         break;
     default:
@@ -48,6 +52,6 @@ void LaunchOptionsCell::configure(const platform::IndexPath& indexPath)
 
 void LaunchOptionsCell::applyStyle()
 {
-    platform::Layer::setCornerRadius(btnNumber, 12);
+    btnNumber->layer().setCornerRadius(12);
     btnNumber->setFont(platform::fontWithName(QStringLiteral("ArialMT"), 15));
 }

@@ -7,12 +7,13 @@
 #include <memory>
 
 class QLabel;
-class QPushButton;
+class UIButtonX;
 namespace Ui {
 class LaunchOptionsCell;
 }
 
-// One entry of the start menu: a number badge and the entry's text.
+// One entry of the start menu: a number badge and the entry's text. The
+// badge and the chevron are the kit's buttons, drawn by their layers.
 class LaunchOptionsCell : public platform::TableViewCell {
     Q_OBJECT
 public:
@@ -24,9 +25,9 @@ public:
     void configure(const platform::IndexPath& indexPath);
     void applyStyle();
 
-    QPointer<QPushButton> btnNumber;
+    QPointer<UIButtonX> btnNumber;
     QPointer<QLabel> lblMenu;
-    QPointer<QPushButton> lblAction;
+    QPointer<UIButtonX> lblAction;
 
 private:
     std::unique_ptr<Ui::LaunchOptionsCell> m_ui;

@@ -4,7 +4,6 @@
 #include "app/DeleteAllRezOdevis.h"
 #include "app/HelpViewController.h"
 #include "app/ScreenStack.h"
-#include "app/SharedColors.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Console.h"
 #include "platform/core/ReviewPrompt.h"
@@ -49,32 +48,6 @@ void SettingsVC::loadView()
     connect(m_ui->btnClearHistory, &QPushButton::clicked, this, [this] { btnClearHistory(m_ui->btnClearHistory); });
     connect(m_ui->btnSendFeedback, &QPushButton::clicked, this, [this] { btnSendFeedback(m_ui->btnSendFeedback); });
     connect(m_ui->btnRateUs, &QPushButton::clicked, this, [this] { btnRateUs(m_ui->btnRateUs); });
-    applyStyle();
-}
-
-void SettingsVC::applyStyle()
-{
-    const QColor ink = SharedColors::textColorHome().value_or(palette().color(QPalette::WindowText));
-    const QColor background = SharedColors::bgColor().value_or(palette().color(QPalette::Window));
-    const QColor danger = namedColor(QStringLiteral("redColor")).value_or(ink);
-    setBackgroundColor(background);
-    m_ui->lblHeading->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(ink.name()));
-    m_ui->viewOptions->setAutoFillBackground(true);
-    m_ui->viewOptions->setBackgroundRole(QPalette::Base);
-    m_ui->viewOptions->setStyleSheet(
-        QStringLiteral("#viewOptions { border-radius: 14px; background: palette(base); }"));
-    const QString row = QStringLiteral("QPushButton { color: %1; font-size: 17px; text-align: left; padding: 0 18px; "
-                                       "border: none; background: transparent; }"
-                                       "QPushButton:pressed { background: palette(midlight); }");
-    for (QPushButton* b : {m_ui->btnAboutUs, m_ui->btnSendFeedback, m_ui->btnRateUs})
-        b->setStyleSheet(row.arg(ink.name()));
-    m_ui->btnClearHistory->setStyleSheet(row.arg(danger.name()));
-    for (QFrame* line : {m_ui->lineOptions1, m_ui->lineOptions2, m_ui->lineOptions3})
-        line->setStyleSheet(QStringLiteral("color: %1;").arg(background.name()));
-    m_ui->btnBack->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 17px; font-weight: 600; "
-                                                "border: 2px solid %2; border-radius: 14px; background: "
-                                                "transparent; } QPushButton:pressed { background: palette(base); }")
-                                     .arg(ink.name(), ink.name()));
 }
 
 void SettingsVC::viewDidLoad()

@@ -49,7 +49,6 @@ public:
     const std::shared_ptr<platform::UrlHandlers>& urlHandlers() const { return m_urlHandlers; }
 
 private:
-    void applyStyle();
     void showMessage(const SettingsModel::Message& message);
 
     std::unique_ptr<Ui::SettingsVC> m_ui;

@@ -51,12 +51,24 @@ UIButtonX::UIButtonX(QWidget* parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
+    // The keypad screens round their keys' layers once the keys are on screen,
+    // after the shadow view was made: the shadow keeps to the corners as they
+    // are now, or a square shadow would show around the rounded key.
+    m_layer.setChangeHandler([this] { followWithShadow(); });
 }
 
 UIButtonX::~UIButtonX()
 {
     // The shadow view is the button's, though it lies in the superview.
     delete m_shadowView.data();
+}
+
+void UIButtonX::setTitleColor(const QColor& color)
+{
+    if (color == m_titleColor)
+        return;
+    m_titleColor = color;
+    update();
 }
 
 void UIButtonX::setAnimateFrom(int raw)
@@ -209,10 +221,7 @@ void UIButtonX::makeShadowView()
     shadow->setGeometry(frame);
     ui::ViewLayer& layer = shadow->layer();
     layer.setShadowColor(m_shadowColor);
-    // The outline of the button's corners as its layer has them: the keypad
-    // screens round their keys' layers directly, and the shadow follows.
-    layer.setShadowPath(
-        ui::ViewLayer::roundedRect(QRectF(QPointF(0, 0), QSizeF(frame.size())), m_layer.cornerRadius()));
+    setShadowOutline(*shadow, frame.size());
     layer.setShadowOffset(m_shadowOffset);
     layer.setShadowOpacity(static_cast<float>(m_shadowOpacity));
     layer.setShadowRadius(m_shadowRadius);
@@ -233,12 +242,21 @@ void UIButtonX::followWithShadow()
     if (!m_shadowView || !m_shadowView->parentWidget())
         return;
     const QRect place = m_sliding ? m_place : geometry();
-    if (m_shadowView->geometry() != place) {
+    if (m_shadowView->geometry() != place)
         m_shadowView->setGeometry(place);
-        m_shadowView->layer().setShadowPath(
-            ui::ViewLayer::roundedRect(QRectF(QPointF(0, 0), QSizeF(place.size())), m_layer.cornerRadius()));
-    }
+    if (place.size() != m_shadowOutlineSize || m_layer.cornerRadius() != m_shadowOutlineRadius)
+        setShadowOutline(*m_shadowView, place.size());
     m_shadowView->setVisible(isVisible());
+}
+
+void UIButtonX::setShadowOutline(ShadowView& shadow, QSize size)
+{
+    // The outline of the button's corners as its layer has them: the keypad
+    // screens round their keys' layers directly, and the shadow follows.
+    m_shadowOutlineSize = size;
+    m_shadowOutlineRadius = m_layer.cornerRadius();
+    shadow.layer().setShadowPath(
+        ui::ViewLayer::roundedRect(QRectF(QPointF(0, 0), QSizeF(size)), m_shadowOutlineRadius));
 }
 
 void UIButtonX::hideEvent(QHideEvent* event)
@@ -278,6 +296,13 @@ void UIButtonX::paintEvent(QPaintEvent*)
     QStyleOptionButton option;
     initStyleOption(&option);
     option.features |= QStyleOptionButton::Flat;
+    // Within the contents, as a push button places them: a form's padding and
+    // text alignment hold.
+    option.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (m_titleColor.isValid()) {
+        option.palette.setColor(QPalette::ButtonText, m_titleColor);
+        option.palette.setColor(QPalette::WindowText, m_titleColor);
+    }
     style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
 }
 

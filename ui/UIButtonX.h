@@ -43,6 +43,7 @@ class UIButtonX : public QPushButton {
     // The view's own settings.
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
     Q_PROPERTY(double alpha READ alpha WRITE setAlpha)
+    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor)
 public:
     // Where the slide-in starts from; the raw values are those of `animateFrom`.
     enum class FromDirection { Top = 0, Right = 1, Bottom = 2, Left = 3 };
@@ -92,6 +93,11 @@ public:
     QColor backgroundColor() const { return m_layer.backgroundColor(); }
     void setBackgroundColor(const QColor& color) { m_layer.setBackgroundColor(color); }
 
+    // The title's colour for the normal state; an invalid colour leaves the
+    // title as the style draws it.
+    QColor titleColor() const { return m_titleColor; }
+    void setTitleColor(const QColor& color);
+
     // The alpha the button is given (where a running fade ends), and the one
     // it shows now. Setting it stops a running fade.
     double alpha() const { return m_alpha; }
@@ -134,6 +140,7 @@ private:
     void startPopIn();
     void makeShadowView();
     void followWithShadow();
+    void setShadowOutline(ShadowView& shadow, QSize size);
     // The press fade and the release fade.
     void beginTracking();
     void endTracking();
@@ -142,6 +149,9 @@ private:
 
     ui::ViewLayer m_layer{this};
     QPointer<ShadowView> m_shadowView;
+    // What the shadow view's outline was made from.
+    QSize m_shadowOutlineSize;
+    double m_shadowOutlineRadius = 0;
     FromDirection m_direction = FromDirection::Left;
     double m_alphaBefore = 1.0;
     bool m_animate = false;
@@ -158,6 +168,7 @@ private:
     QColor m_firstColor;
     QColor m_secondColor;
     bool m_horizontalGradient = false;
+    QColor m_titleColor;
 
     double m_alpha = 1.0;
     double m_shownAlpha = 1.0;

@@ -156,6 +156,8 @@ void ViewLayer::changed()
         m_effect->layerChanged();
     }
     m_widget->update();
+    if (m_changeHandler)
+        m_changeHandler();
 }
 
 QPainterPath ViewLayer::roundedRect(const QRectF& rect, double radius)

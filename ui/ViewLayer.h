@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QTransform>
 
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -98,6 +99,10 @@ public:
     // capture) keeps it even with every value at its default.
     void setKeepsEffect(bool keeps);
 
+    // Called after every change of a value, for a view whose companions
+    // follow its layer (a shadow view that keeps to its corners).
+    void setChangeHandler(std::function<void()> handler) { m_changeHandler = std::move(handler); }
+
     QWidget* widget() const { return m_widget; }
     // The graphics effect while one is in use, else nullptr.
     LayerEffect* effect() const;
@@ -125,6 +130,7 @@ private:
     QTransform m_transform;
     bool m_hiddenForCapture = false;
     bool m_keepsEffect = false;
+    std::function<void()> m_changeHandler;
 };
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "app/HelpViewController.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Console.h"
+#include "platform/qt/Storyboard.h"
 #include "platform/qt/navigation/NavigationController.h"
 #include "platform/qt/navigation/PhoneWindow.h"
 #include "tests/support/UiTest.h"
@@ -45,6 +46,11 @@ protected:
         resources = dataFolder() / "resources";
         fs::create_directories(resources);
         handlers = std::make_shared<RecordingUrlHandlers>();
+        // The scene as the interface file makes it, read before a test moves
+        // the resources to a folder of its own.
+        platform::Storyboard::registerControllerClass(QStringLiteral("HelpViewController"),
+                                                      [] { return new HelpViewController; });
+        board = platform::Storyboard::storyboardWithName(QStringLiteral("Main"));
     }
 
     void TearDown() override
@@ -72,8 +78,9 @@ protected:
         window->setRootViewController(nav);
         window->show();
         processEvents();
-        help = new HelpViewController;
-        help->setTitle(QStringLiteral("Help"));
+        ASSERT_NE(board, nullptr);
+        help = qobject_cast<HelpViewController*>(board->instantiateViewControllerWithIdentifier("helpVC"));
+        ASSERT_NE(help, nullptr);
         help->setUrlHandlers(handlers);
         nav->pushViewController(help, false);
         processEvents();
@@ -103,6 +110,7 @@ protected:
 
     fs::path resources;
     std::shared_ptr<RecordingUrlHandlers> handlers;
+    std::shared_ptr<platform::Storyboard> board;
     std::unique_ptr<platform::PhoneWindow> window;
     platform::NavigationController* nav = nullptr;
     HelpViewController* help = nullptr;

@@ -10,12 +10,15 @@
 #include "platform/qt/Storyboard.h"
 #include "platform/qt/navigation/NavigationController.h"
 #include "platform/qt/navigation/PhoneWindow.h"
-#include "platform/qt/views/Layer.h"
 #include "tests/support/UiTest.h"
+#include "ui/UIButtonX.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -81,23 +84,45 @@ TEST_F(LaunchVCTest, ShowsTwoEntriesInOrderWithBadgesAndStyle)
     LaunchOptionsCell* second = row(1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
+    const QColor badge = platform::AssetCatalog::shared().colorNamed("badgeColor").value();
     EXPECT_EQ(first->btnNumber->text(), "01");
     EXPECT_EQ(first->lblMenu->text(), "Tarvolen");
-    EXPECT_EQ(platform::Layer::foregroundColor(first->btnNumber), platform::SystemColor::darkText());
-    EXPECT_FALSE(platform::Layer::backgroundColor(first->btnNumber).isValid()) << "row 0 keeps the form's badge";
+    EXPECT_EQ(first->btnNumber->titleColor(), platform::SystemColor::darkText());
+    EXPECT_EQ(first->btnNumber->backgroundColor(), badge) << "row 0 keeps the form's badge";
 
     EXPECT_EQ(second->btnNumber->text(), "02");
     EXPECT_EQ(second->lblMenu->text(), "Currency Converter");
-    EXPECT_EQ(platform::Layer::backgroundColor(second->btnNumber), SharedColors::textColorHome().value());
-    EXPECT_EQ(platform::Layer::foregroundColor(second->btnNumber), SharedColors::bgColor().value());
+    EXPECT_EQ(second->btnNumber->backgroundColor(), SharedColors::textColorHome().value());
+    EXPECT_EQ(second->btnNumber->titleColor(), SharedColors::bgColor().value());
 
     for (LaunchOptionsCell* cell : {first, second}) {
-        EXPECT_DOUBLE_EQ(platform::Layer::cornerRadius(cell->btnNumber), 12.0);
+        // The layer's corners, not the button's setting: nothing is masked.
+        EXPECT_DOUBLE_EQ(cell->btnNumber->layer().cornerRadius(), 12.0);
+        EXPECT_FALSE(cell->btnNumber->layer().masksToBounds());
         EXPECT_EQ(cell->btnNumber->font().family(), "Arial");
         EXPECT_EQ(cell->btnNumber->font().pixelSize(), 15);
         EXPECT_EQ(cell->lblMenu->accessibleDescription(), "lblMenu");
+        // The kit draws the badge and the chevron: no style sheet does.
+        EXPECT_TRUE(cell->btnNumber->styleSheet().isEmpty()) << cell->btnNumber->styleSheet().toStdString();
+        EXPECT_TRUE(cell->lblAction->styleSheet().isEmpty());
+        EXPECT_EQ(cell->lblAction->accessibleName(), "Open");
     }
     EXPECT_EQ(menu->tblView->accessibleDescription(), "tblView");
+
+    // What a user sees: each badge's colour inside it, beside its number, and
+    // the menu's background in its rounded corner.
+    const QImage image = window->grab().toImage();
+    const auto pixel = [&](QWidget* w, QPoint p) { return image.pixelColor(w->mapTo(window.get(), p)); };
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const std::vector<std::pair<LaunchOptionsCell*, QColor>> badges{{first, badge},
+                                                                    {second, SharedColors::textColorHome().value()}};
+    for (const auto& [cell, color] : badges) {
+        UIButtonX* b = cell->btnNumber;
+        EXPECT_LE(distance(pixel(b, QPoint(5, b->height() / 2)), color), 6) << b->text().toStdString();
+        EXPECT_GT(distance(pixel(b, QPoint(0, 0)), color), 6) << b->text().toStdString() << ": corner not rounded";
+    }
     screenshot(window.get(), "start_menu");
 }
 

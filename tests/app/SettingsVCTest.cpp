@@ -17,6 +17,8 @@
 #include "platform/qt/overlays/AlertController.h"
 #include "tests/support/RawStore.h"
 #include "tests/support/UiTest.h"
+#include "ui/UIButtonX.h"
+#include "ui/UIViewX.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +194,45 @@ TEST_F(SettingsVCTest, TheSettingsKeyPushesTheScreenWithTheBarShownAndNoHairline
         EXPECT_EQ(button->accessibleDescription(), QString::fromLatin1(name));
     }
     screenshot(window.get(), "settings");
+}
+
+// The screen's controls are the kit's buttons in the catalogue's colours, as
+// the interface file sets them: rounded faces with a shadow beneath, the
+// clearing in red; what a user sees is read from the window.
+TEST_F(SettingsVCTest, ControlsAreTheKitsButtonsInTheCataloguesColours)
+{
+    openSettings();
+    processEvents();
+    const auto colour = [](const char* name) { return namedColor(name).value(); };
+    const QImage image = window->grab().toImage();
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    struct Look {
+        const char* name;
+        const char* face; // the colour at the top of the face
+        const char* title;
+    };
+    for (const Look& look :
+         {Look{"btnAboutUs", "surfaceColor", "textColorHome"}, Look{"btnClearHistory", "surfaceColor", "redColor"},
+          Look{"btnSendFeedback", "surfaceColor", "textColorHome"}, Look{"btnRateUs", "surfaceColor", "textColorHome"},
+          Look{"btnBack", "textColorHome", "surfaceColor"}}) {
+        auto* button = qobject_cast<UIButtonX*>(control(look.name));
+        ASSERT_NE(button, nullptr) << look.name;
+        EXPECT_EQ(button->titleColor(), colour(look.title)) << look.name;
+        EXPECT_GT(button->cornerRadius(), 0) << look.name;
+        ASSERT_NE(button->shadowView(), nullptr) << look.name << ": a shadow beneath";
+        const QPoint origin = button->mapTo(window.get(), QPoint(0, 0));
+        // Near the top left of the face, inside its rounded corner, clear of the title.
+        const QColor face = image.pixelColor(origin + QPoint(12, 6));
+        EXPECT_LE(distance(face, colour(look.face)), 12) << look.name << " " << face.name().toStdString();
+        // The corner is rounded away: the screen's background shows there,
+        // at most faintly touched by the soft edge of the shadow beneath.
+        const QColor corner = image.pixelColor(origin);
+        EXPECT_LE(distance(corner, colour("bgColor")), 20) << look.name << " " << corner.name().toStdString();
+    }
+    EXPECT_EQ(settings->backgroundColor(), colour("bgColor"));
+    screenshot(window.get(), "settings_look");
 }
 
 TEST_F(SettingsVCTest, BackReturnsToTheCardScreenWithTheBarHidden)
@@ -424,6 +466,21 @@ TEST_F(SettingsVCTest, HelpPushesTheHelpScreenWhoseBackReturnsHereWithTheBarShow
     EXPECT_EQ(nav->navigationBar()->title(), "Help");
     ASSERT_NE(help->webView, nullptr);
     EXPECT_EQ(help->webView->urlHandlers(), handlers) << "links go where the settings screen's go";
+    // The page lies on a rounded card of the catalogue's surface colour, its
+    // corners rounded away to the screen's background.
+    processEvents();
+    auto* page = help->findChild<UIViewX*>("viewPage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->backgroundColor(), namedColor("surfaceColor").value());
+    EXPECT_TRUE(help->webView->parentWidget() == page);
+    const QImage image = window->grab().toImage();
+    EXPECT_EQ(image.pixelColor(page->mapTo(window.get(), QPoint(0, 0))), namedColor("bgColor").value());
+    EXPECT_EQ(image.pixelColor(page->mapTo(window.get(), QPoint(4, page->height() / 2))),
+              namedColor("surfaceColor").value());
+    auto* kitBack = help->findChild<UIButtonX*>("btnBack");
+    ASSERT_NE(kitBack, nullptr);
+    EXPECT_EQ(kitBack->titleColor(), namedColor("surfaceColor").value());
+    EXPECT_EQ(kitBack->firstColor(), namedColor("textColorHome").value());
     screenshot(window.get(), "help");
 
     QPointer<HelpViewController> leaving = help;

@@ -269,6 +269,53 @@ TEST_F(UIButtonXShadow, WithoutASuperviewMadeButNeverShown)
     EXPECT_EQ(button.shadowView(), shadow);
 }
 
+// A pill key's shadow keeps to its rounded outline, whether the corners are
+// rounded before the key first draws or (as the keypad screens do) on its
+// layer once it is on screen: just outside a corner of the outline, where a
+// shadow cast from the square bounds would lie, the window shows untouched;
+// under the lower edge, the shadow shows.
+struct PillCase {
+    const char* name;
+    bool roundedAfterShown;
+};
+
+class UIButtonXPillShadow : public PixelTest, public ::testing::WithParamInterface<PillCase> {};
+
+TEST_P(UIButtonXPillShadow, KeepsToTheRoundedOutline)
+{
+    const QRect frame(60, 80, 160, 56);
+    const double radius = frame.height() / 2.0;
+    auto* button = place<UIButtonX>(frame);
+    button->setBackgroundColor(kWhite);
+    button->setShadowColor(kBlack);
+    button->setShadowOpacity(1);
+    button->setShadowRadius(2);
+    if (!GetParam().roundedAfterShown)
+        button->layer().setCornerRadius(radius);
+    render();
+    ASSERT_NE(button->shadowView(), nullptr);
+    if (GetParam().roundedAfterShown)
+        button->layer().setCornerRadius(radius);
+    const QImage image = render(QString::fromLatin1(GetParam().name));
+    // Each corner of the bounds lies about 10 points outside the arc: far
+    // beyond a blur of 2.
+    for (const QPoint corner :
+         {frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-1, 1), frame.bottomLeft() + QPoint(1, -1),
+          frame.bottomRight() + QPoint(-1, -1), frame.topLeft() + QPoint(3, 3), frame.bottomRight() + QPoint(-3, -3)}) {
+        EXPECT_TRUE(near(at(image, corner.x(), corner.y()), kHost, 2))
+            << corner.x() << "," << corner.y() << " " << describe(at(image, corner.x(), corner.y()));
+    }
+    // The shadow itself still shows: just below the middle of the lower edge.
+    const QColor below = at(image, frame.center().x(), frame.bottom() + 2);
+    EXPECT_LT(below.lightness(), kHost.lightness() - 20) << describe(below);
+    // And the key's face is drawn over it.
+    EXPECT_TRUE(near(at(image, frame.center().x(), frame.center().y()), kWhite, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, UIButtonXPillShadow,
+                         ::testing::Values(PillCase{"roundedBeforeShown", false}, PillCase{"roundedAfterShown", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UIButtonXShadow, StaysUnderTheButtonWhenLaidOutAnewAndGoesWithIt)
 {
     auto* button = place<UIButtonX>(kFrame);

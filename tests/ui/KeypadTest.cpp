@@ -181,18 +181,29 @@ TEST_F(KeypadTest, KeysRoundToHalfTheHeightOfTheOneKey)
         EXPECT_DOUBLE_EQ(key->layer().cornerRadius(), radius) << key->objectName().toStdString();
         EXPECT_FALSE(key->layer().masksToBounds());
     }
-    // What a user sees: the window's colour in a key's corner, the key in its middle.
+    // What a user sees: the window's colour in a key's corners, the key in its
+    // middle. The keys were rounded after their shadows were made, as the
+    // screens round them once shown: the shadows keep to the rounded outline,
+    // so no square shadow shows in the corners either.
     processEvents();
-    UIButtonX* one = keypad->key(KeypadKey::one);
+    const QColor window = screen->palette().color(QPalette::Window);
     const QImage image = screen->grab().toImage();
-    const QPoint origin = one->mapTo(screen.get(), QPoint(0, 0));
-    const QColor around = image.pixelColor(origin + QPoint(-3, one->height() / 2));
-    // The key's shadow may darken its corner a little; its face is far lighter.
+    screenshot(screen.get(), "rounded");
     const auto distance = [](const QColor& a, const QColor& b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
     };
-    EXPECT_LE(distance(image.pixelColor(origin + QPoint(1, 1)), around), 24);
-    EXPECT_GT(distance(image.pixelColor(origin + QPoint(one->width() / 2, one->height() / 2)), around), 24);
+    for (UIButtonX* key : keypad->keys()) {
+        const QPoint origin = key->mapTo(screen.get(), QPoint(0, 0));
+        const int w = key->width();
+        const int h = key->height();
+        for (const QPoint corner : {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, h - 2), QPoint(w - 2, h - 2)}) {
+            const QColor seen = image.pixelColor(origin + corner);
+            EXPECT_LE(distance(seen, window), 6) << key->objectName().toStdString() << " at " << corner.x() << ","
+                                                 << corner.y() << " " << seen.name().toStdString();
+        }
+        EXPECT_GT(distance(image.pixelColor(origin + QPoint(w / 2, h / 2)), window), 24)
+            << key->objectName().toStdString();
+    }
 }
 
 TEST_F(KeypadTest, KeysTakeTheirColoursFromTheCatalogue)
