@@ -1,6 +1,7 @@
 #include "cards/CardDetailCell.h"
 
 #include "app/SharedColors.h"
+#include "cards/DetailCellLook.h"
 #include "cards/DetailViewModel.h"
 #include "ui_CardDetailCell.h"
 
@@ -15,9 +16,13 @@ CardDetailCell::CardDetailCell(QWidget* parent)
     lblDetail = m_ui->lblDetail;
     for (QLabel* outlet : {m_ui->lblTitle, m_ui->lblDetail})
         outlet->setAccessibleDescription(outlet->objectName());
+
     const QColor ink = SharedColors::textColorHome().value_or(palette().color(QPalette::WindowText));
-    m_ui->lblTitle->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(ink.name()));
-    m_ui->lblDetail->setStyleSheet(QStringLiteral("color: %1; font-size: 17px; font-weight: 600;").arg(ink.name()));
+    DetailCellLook::applyTile(*m_ui->viewTile);
+    m_ui->lblTitle->setFont(DetailCellLook::titleFont());
+    DetailCellLook::setTextColor(*m_ui->lblTitle, DetailCellLook::color(QStringLiteral("captionColor"), ink));
+    m_ui->lblDetail->setFont(DetailCellLook::detailFont());
+    DetailCellLook::setTextColor(*m_ui->lblDetail, ink);
 }
 
 CardDetailCell::~CardDetailCell() = default;

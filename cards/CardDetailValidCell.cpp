@@ -1,6 +1,7 @@
 #include "cards/CardDetailValidCell.h"
 
 #include "app/SharedColors.h"
+#include "cards/DetailCellLook.h"
 #include "cards/DetailViewModel.h"
 #include "ui_CardDetailValidCell.h"
 
@@ -16,9 +17,15 @@ CardDetailValidCell::CardDetailValidCell(QWidget* parent)
     imgIcon = m_ui->imgIcon;
     for (QLabel* outlet : {m_ui->lblTitle, m_ui->lblDetail, m_ui->imgIcon})
         outlet->setAccessibleDescription(outlet->objectName());
+
     const QColor ink = SharedColors::textColorHome().value_or(palette().color(QPalette::WindowText));
-    m_ui->lblTitle->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(ink.name()));
-    m_ui->lblDetail->setStyleSheet(QStringLiteral("color: %1; font-size: 17px; font-weight: 700;").arg(ink.name()));
+    DetailCellLook::applyTile(*m_ui->viewTile);
+    m_ui->viewIconBadge->setBackgroundColor(
+        DetailCellLook::color(QStringLiteral("bgColor"), palette().color(QPalette::Window)));
+    m_ui->lblTitle->setFont(DetailCellLook::titleFont());
+    DetailCellLook::setTextColor(*m_ui->lblTitle, DetailCellLook::color(QStringLiteral("captionColor"), ink));
+    m_ui->lblDetail->setFont(DetailCellLook::detailFont());
+    DetailCellLook::setTextColor(*m_ui->lblDetail, ink);
 }
 
 CardDetailValidCell::~CardDetailValidCell() = default;

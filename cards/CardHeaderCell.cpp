@@ -1,11 +1,11 @@
 #include "cards/CardHeaderCell.h"
 
 #include "app/SharedColors.h"
+#include "cards/DetailCellLook.h"
 #include "cards/DetailViewModel.h"
-#include "platform/qt/StyleSheetColors.h"
+#include "platform/qt/AssetCatalog.h"
 #include "ui_CardHeaderCell.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 
 namespace {
@@ -28,20 +28,20 @@ CardHeaderCell::CardHeaderCell(QWidget* parent)
     for (QLabel* outlet : {m_ui->lblCardNumber, m_ui->lblCardPlaceholder})
         outlet->setAccessibleDescription(outlet->objectName());
 
+    // The card face: the same rounded gradient as the history's cards.
     const QColor ink = SharedColors::bgColor().value_or(palette().color(QPalette::Window));
-    const QColor mask = namedColor(QStringLiteral("badgeColor")).value_or(ink);
-    // The card face's colours are the form's, named in its sheet.
-    platform::StyleSheetColors::resolve(*m_ui->viewCard);
-    m_ui->lblCardCaption->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px; letter-spacing: 2px;").arg(ink.name()));
+    m_ui->viewCard->setFirstColor(
+        DetailCellLook::color(QStringLiteral("textColorHome"), palette().color(QPalette::WindowText)));
+    m_ui->viewCard->setSecondColor(DetailCellLook::color(QStringLiteral("secondaryTextColor"), ink));
+    m_ui->imgChip->setImage(platform::AssetCatalog::shared().imageNamed(QStringLiteral("cardChip")));
 
-    QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    digits.setPixelSize(22);
-    digits.setBold(true);
+    m_ui->lblCardCaption->setFont(DetailCellLook::cardCaptionFont());
+    DetailCellLook::setTextColor(*m_ui->lblCardCaption, DetailCellLook::color(QStringLiteral("maskColor"), ink));
+    const QFont digits = DetailCellLook::numberFont();
     for (QLabel* label : {m_ui->lblCardNumber, m_ui->lblCardPlaceholder})
         label->setFont(digits);
-    m_ui->lblCardNumber->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
-    m_ui->lblCardPlaceholder->setStyleSheet(QStringLiteral("color: %1;").arg(mask.name()));
+    DetailCellLook::setTextColor(*m_ui->lblCardNumber, ink);
+    DetailCellLook::setTextColor(*m_ui->lblCardPlaceholder, DetailCellLook::color(QStringLiteral("badgeColor"), ink));
     m_ui->viewNumberLine->setFixedWidth(
         QFontMetrics(digits).horizontalAdvance(QString(kNumberLineCharacters, QLatin1Char('0'))));
 }

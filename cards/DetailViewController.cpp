@@ -6,10 +6,11 @@
 #include "cards/CardDetailCell.h"
 #include "cards/CardDetailValidCell.h"
 #include "cards/CardHeaderCell.h"
+#include "cards/DetailCellLook.h"
 #include "platform/core/ReviewPrompt.h"
 #include "platform/core/Services.h"
-#include "platform/qt/AssetCatalog.h"
 #include "platform/qt/navigation/NavigationController.h"
+#include "ui/UIButtonX.h"
 #include "ui_DetailViewController.h"
 
 #include <QLabel>
@@ -51,10 +52,11 @@ void DetailViewController::applyStyle()
     const QColor background = SharedColors::bgColor().value_or(palette().color(QPalette::Window));
     setBackgroundColor(background);
     tblView->setBackgroundColor(background);
-    m_ui->btnBack->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 17px; font-weight: 600; "
-                                                "border: 2px solid %1; border-radius: 14px; background: "
-                                                "transparent; } QPushButton:pressed { background: palette(base); }")
-                                     .arg(ink.name()));
+    // The one action of the screen, in the colours of the card face above it.
+    m_ui->btnBack->setFirstColor(ink);
+    m_ui->btnBack->setSecondColor(DetailCellLook::color(QStringLiteral("secondaryTextColor"), ink));
+    m_ui->btnBack->setFont(DetailCellLook::detailFont());
+    DetailCellLook::setTextColor(*m_ui->btnBack, background);
 }
 
 void DetailViewController::viewDidLoad()
@@ -107,9 +109,8 @@ platform::TableViewCell* DetailViewController::cellForRowAtIndexPath(platform::T
             const auto content = m_model.validity();
             validity->lblTitle->setText(text(content.title));
             validity->lblDetail->setText(text(content.detail));
-            const QSize size = validity->imgIcon->maximumSize();
             validity->imgIcon->setPixmap(
-                platform::AssetCatalog::shared().imageNamed(text(content.imageName)).pixmap(size));
+                DetailCellLook::imagePixmap(text(content.imageName), validity->imgIcon->maximumSize()));
         }
         break;
     case DetailViewModel::RowKind::Detail:

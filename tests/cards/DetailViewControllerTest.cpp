@@ -128,11 +128,22 @@ TEST_F(DetailViewControllerScreen, ALongValueMakesItsRowTaller)
 {
     auto record = storeLookup("4111 11", true);
     record->setIssuer("A BANK WHOSE NAME IS FAR TOO LONG TO FIT ON ONE LINE OF A PHONE SCREEN, SO IT WRAPS");
+    record->setIssuerphone(std::nullopt);
     DetailViewController* details = openDetails(record);
     ASSERT_NE(details, nullptr);
     EXPECT_GT(details->tblView->rectForRowAtIndexPath({0, 9}).height(),
               details->tblView->rectForRowAtIndexPath({0, 8}).height());
-    cellAt<CardDetailCell>(details, 9);
+    const int width = details->tblView->viewport()->width();
+    for (int row : {8, 9, 10}) {
+        auto* cell = cellAt<CardDetailCell>(details, row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(details->tblView->rectForRowAtIndexPath({0, row}).height(), cell->fittingHeight(width))
+            << "row " << row << " is sized to its content";
+    }
+    EXPECT_EQ(cellAt<CardDetailCell>(details, 10)->lblDetail->text(), "") << "a value the record lacks is empty";
+    EXPECT_EQ(details->tblView->rectForRowAtIndexPath({0, 10}).height(),
+              details->tblView->rectForRowAtIndexPath({0, 8}).height())
+        << "an empty value keeps the row's height";
     screenshot(window.get(), "long_issuer");
 }
 

@@ -155,6 +155,22 @@ TEST_F(TableViewEditingTest, DeleteControlAppearsOnEditableRowsAndCommitsTheDele
     expectDeleteControlsOnEditableRows(false);
 }
 
+TEST_F(TableViewEditingTest, DeleteControlsAreMadeOnlyForRowsThatShowThem)
+{
+    // Most tables are never edited: their rows must not pay for controls they never show.
+    showRows({TableViewTestSource::rowTexts(8)});
+    for (platform::TableViewCell* cell : m_table->visibleCells())
+        EXPECT_TRUE(cell->findChildren<QAbstractButton*>().isEmpty());
+
+    m_table->setEditing(true, false);
+    for (const IndexPath& indexPath : m_table->indexPathsForVisibleRows()) {
+        SCOPED_TRACE(indexPath.row);
+        const auto buttons = cellAt(indexPath)->findChildren<QAbstractButton*>();
+        EXPECT_EQ(buttons.size(), indexPath.row % 2 == 0 ? 1 : 0) << "the badge only, no swipe button yet";
+    }
+    expectDeleteControlsOnEditableRows(true);
+}
+
 TEST_F(TableViewEditingTest, ARefusedDeleteLeavesTheRowInPlace)
 {
     // As when the store fails to save: the screen keeps the row and tells the table nothing.

@@ -48,6 +48,19 @@ QString plainText(const QString& text)
     return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
 
+// A form that is not shown does not pass its widgets' changes up to the
+// layouts around them (that waits until it is shown), so a cell measured
+// again for another row would answer from the last row's nested layouts.
+void invalidateLayouts(QWidget& root)
+{
+    const auto widgets = root.findChildren<QWidget*>();
+    for (QWidget* widget : widgets)
+        widget->updateGeometry();
+    const auto layouts = root.findChildren<QLayout*>();
+    for (QLayout* layout : layouts)
+        layout->invalidate();
+}
+
 int layoutHeight(QLayout* layout, int width)
 {
     if (layout->hasHeightForWidth())
@@ -68,7 +81,27 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
     m_contentView = new QWidget(this);
     m_contentView->setObjectName(QStringLiteral("contentView"));
 
-    m_deleteControl = new QToolButton(this);
+    layoutParts();
+}
+
+TableViewCell::~TableViewCell() = default;
+
+QAbstractButton* TableViewCell::deleteControl() const
+{
+    return ensureDeleteControl();
+}
+
+QAbstractButton* TableViewCell::swipeDeleteButton() const
+{
+    return ensureSwipeDeleteButton();
+}
+
+QToolButton* TableViewCell::ensureDeleteControl() const
+{
+    if (m_deleteControl)
+        return m_deleteControl;
+    auto* self = const_cast<TableViewCell*>(this);
+    m_deleteControl = new QToolButton(self);
     m_deleteControl->setObjectName(QStringLiteral("deleteControl"));
     m_deleteControl->setText(tr("Delete"));
     m_deleteControl->setToolTip(tr("Delete"));
@@ -83,9 +116,17 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
     m_deleteControl->setFocusPolicy(Qt::NoFocus);
     m_deleteControl->setCursor(Qt::PointingHandCursor);
     m_deleteControl->hide();
-    connect(m_deleteControl, &QAbstractButton::clicked, this, &TableViewCell::deleteRequested);
+    connect(m_deleteControl, &QAbstractButton::clicked, self, &TableViewCell::deleteRequested);
+    self->layoutParts();
+    return m_deleteControl;
+}
 
-    m_swipeDeleteButton = new QPushButton(tr("Delete"), this);
+QPushButton* TableViewCell::ensureSwipeDeleteButton() const
+{
+    if (m_swipeDeleteButton)
+        return m_swipeDeleteButton;
+    auto* self = const_cast<TableViewCell*>(this);
+    m_swipeDeleteButton = new QPushButton(tr("Delete"), self);
     m_swipeDeleteButton->setObjectName(QStringLiteral("swipeDeleteButton"));
     m_swipeDeleteButton->setAccessibleName(tr("Delete"));
     m_swipeDeleteButton->setFocusPolicy(Qt::NoFocus);
@@ -94,20 +135,8 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
         QStringLiteral("QPushButton { border: none; color: white; background: %1; font-size: 17px; }")
             .arg(SystemColor::systemRed().name()));
     m_swipeDeleteButton->hide();
-    connect(m_swipeDeleteButton, &QAbstractButton::clicked, this, &TableViewCell::deleteRequested);
-
-    layoutParts();
-}
-
-TableViewCell::~TableViewCell() = default;
-
-QAbstractButton* TableViewCell::deleteControl() const
-{
-    return m_deleteControl;
-}
-
-QAbstractButton* TableViewCell::swipeDeleteButton() const
-{
+    connect(m_swipeDeleteButton, &QAbstractButton::clicked, self, &TableViewCell::deleteRequested);
+    self->layoutParts();
     return m_swipeDeleteButton;
 }
 
@@ -177,6 +206,11 @@ void TableViewCell::setBackgroundColor(const QColor& color)
 int TableViewCell::fittingHeight(int width) const
 {
     const int contentWidth = std::max(0, width - (m_editing ? editingControlWidth : 0));
+    if (!isVisible()) {
+        invalidateLayouts(*m_contentView);
+        if (QLayout* ownLayout = layout())
+            ownLayout->invalidate();
+    }
     if (QLayout* contentLayout = m_contentView->layout())
         return layoutHeight(contentLayout, contentWidth);
     // A form laid out on the cell itself rather than on its content view.
@@ -240,15 +274,23 @@ void TableViewCell::layoutParts()
 {
     const int shift = m_editing ? editingControlWidth : 0;
     m_contentView->setGeometry(shift - m_swipeReveal, 0, std::max(0, width() - shift), height());
-    const int controlSide = std::min(editingControlWidth, std::max(0, height()));
-    m_deleteControl->setGeometry((editingControlWidth - controlSide) / 2 - m_swipeReveal, (height() - controlSide) / 2,
-                                 controlSide, controlSide);
-    m_deleteControl->setVisible(m_editing);
-    m_deleteControl->raise();
-    // The action grows from the trailing edge as the content slides away from it.
-    m_swipeDeleteButton->setGeometry(width() - m_swipeReveal, 0, m_swipeReveal, height());
-    m_swipeDeleteButton->setVisible(m_swipeReveal > 0);
-    m_swipeDeleteButton->raise();
+    if (m_editing)
+        ensureDeleteControl();
+    if (m_deleteControl) {
+        const int controlSide = std::min(editingControlWidth, std::max(0, height()));
+        m_deleteControl->setGeometry((editingControlWidth - controlSide) / 2 - m_swipeReveal,
+                                     (height() - controlSide) / 2, controlSide, controlSide);
+        m_deleteControl->setVisible(m_editing);
+        m_deleteControl->raise();
+    }
+    if (m_swipeReveal > 0)
+        ensureSwipeDeleteButton();
+    if (m_swipeDeleteButton) {
+        // The action grows from the trailing edge as the content slides away from it.
+        m_swipeDeleteButton->setGeometry(width() - m_swipeReveal, 0, m_swipeReveal, height());
+        m_swipeDeleteButton->setVisible(m_swipeReveal > 0);
+        m_swipeDeleteButton->raise();
+    }
 }
 
 } // namespace platform

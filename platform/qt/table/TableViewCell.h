@@ -39,8 +39,10 @@ public:
     // Holds the row's own widgets; it moves aside for the delete control and the swipe action.
     QWidget* contentView() const { return m_contentView; }
     // The round badge shown while editing; pressing it asks to delete the row.
+    // Rows of most tables are never edited, so it is made when first needed.
     QAbstractButton* deleteControl() const;
     // The "Delete" button a swipe reveals; pressing it asks to delete the row.
+    // Made when first needed, as the badge is.
     QAbstractButton* swipeDeleteButton() const;
 
     // Called when the table hands the cell out again for another row.
@@ -92,11 +94,13 @@ protected:
 
 private:
     void layoutParts();
+    QToolButton* ensureDeleteControl() const;
+    QPushButton* ensureSwipeDeleteButton() const;
 
     QString m_reuseIdentifier;
     QWidget* m_contentView = nullptr;
-    QToolButton* m_deleteControl = nullptr;
-    QPushButton* m_swipeDeleteButton = nullptr;
+    mutable QToolButton* m_deleteControl = nullptr;
+    mutable QPushButton* m_swipeDeleteButton = nullptr;
     int m_swipeReveal = 0;
     bool m_selected = false;
     bool m_highlighted = false;
