@@ -84,6 +84,12 @@ protected:
     // thread, unless the client is destroyed first. Redirects are followed only
     // to addresses that ServiceUrl allows; certificates are verified.
     virtual void startTransfer(Transfer transfer, TransferDone done) = 0;
+    // For a client whose transfers another client moves (one that is loaded
+    // only when the first request goes out).
+    static void startTransferWith(HttpClient& mover, Transfer transfer, TransferDone done)
+    {
+        mover.startTransfer(std::move(transfer), std::move(done));
+    }
 
 private:
     // The body of a successful reply, or the failure, with every secret masked.

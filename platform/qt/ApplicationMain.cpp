@@ -3,12 +3,12 @@
 #include "platform/core/Application.h"
 #include "platform/core/Console.h"
 #include "platform/core/Services.h"
+#include "platform/qt/DeferredHttpClient.h"
 #include "platform/qt/FirstFrameProbe.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/Storyboard.h"
 #include "platform/qt/navigation/PhoneWindow.h"
 #include "platform/qt/navigation/ViewController.h"
-#include "platform/qt/network/QtHttpClient.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -61,7 +61,7 @@ int ApplicationMain(int argc, char** argv, const std::optional<std::string>& /*p
     // The services live as long as the event loop; everything else in the
     // services object is the built-in stand-ins.
     QtMainQueue queue;
-    QtHttpClient httpClient(queue);
+    DeferredHttpClient httpClient(queue, DeferredHttpClient::defaultModulePath());
     Services services;
     services.setMainQueue(queue);
     services.setHttpClient(httpClient);
