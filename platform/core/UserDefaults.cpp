@@ -171,6 +171,29 @@ bool onlyUtf8Texts(plist_t root)
     return true;
 }
 
+// The dictionary with each key once, holding what a read of that key gives.
+// A file can name one key twice; a set or a removal would change only the
+// entry a read finds, and the next read would find the other one.
+plist_t withUniqueKeys(plist_t parsed, bool& hadRepeats)
+{
+    plist_t unique = plist_new_dict();
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(parsed, &iterator);
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(parsed, iterator, &key, &value);
+        if (!key)
+            break;
+        if (!plist_dict_get_item(unique, key))
+            plist_dict_set_item(unique, key, plist_copy(plist_dict_get_item(parsed, key)));
+        std::free(key);
+    }
+    std::free(iterator);
+    hadRepeats = plist_dict_get_size(unique) != plist_dict_get_size(parsed);
+    return unique;
+}
+
 plist_t item(void* root, std::string_view key)
 {
     return plist_dict_get_item(static_cast<plist_t>(root), std::string(key).c_str());
@@ -250,8 +273,14 @@ void UserDefaults::load()
         setAside("it holds a text that is not UTF-8");
         return;
     }
+    bool hadRepeats = false;
+    plist_t unique = withUniqueKeys(parsed, hadRepeats);
+    plist_free(parsed);
+    if (hadRepeats)
+        Console::log("User defaults file " + m_file.string() +
+                     " names a key more than once; each keeps the value it reads as");
     plist_free(static_cast<plist_t>(m_root));
-    m_root = parsed;
+    m_root = unique;
 }
 
 void UserDefaults::setAside(const std::string& reason)

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,21 +34,36 @@ Bytes readFile(const std::filesystem::path& path)
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A binary property list of one dictionary entry, the key an ASCII string
-// object holding `key` as it stands, the value the integer 1.
-Bytes oneEntryFile(const Bytes& key)
+// A binary property list of one dictionary: each key an ASCII string object
+// holding its bytes as they stand, each value a small integer.
+Bytes dictionaryFile(const std::vector<std::pair<Bytes, std::uint8_t>>& entries)
 {
-    Bytes file{0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30, // bplist00
-               0xd1, 0x01, 0x02};                              // a dictionary of one entry
-    file.push_back(static_cast<std::uint8_t>(0x50 | key.size()));
-    file.insert(file.end(), key.begin(), key.end());
-    const auto valueAt = static_cast<std::uint8_t>(file.size());
-    file.insert(file.end(), {0x10, 0x01});
+    const auto count = static_cast<std::uint8_t>(entries.size());
+    Bytes file{0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30}; // bplist00
+    std::vector<std::uint8_t> starts{static_cast<std::uint8_t>(file.size())};
+    file.push_back(static_cast<std::uint8_t>(0xd0 | count));
+    for (std::uint8_t i = 0; i < 2 * count; ++i)
+        file.push_back(static_cast<std::uint8_t>(1 + i)); // keys, then values
+    for (const auto& [key, value] : entries) {
+        starts.push_back(static_cast<std::uint8_t>(file.size()));
+        file.push_back(static_cast<std::uint8_t>(0x50 | key.size()));
+        file.insert(file.end(), key.begin(), key.end());
+    }
+    for (const auto& [key, value] : entries) {
+        starts.push_back(static_cast<std::uint8_t>(file.size()));
+        file.insert(file.end(), {0x10, value});
+    }
     const auto tableAt = static_cast<std::uint8_t>(file.size());
-    file.insert(file.end(), {0x08, 0x0b, valueAt}); // where the three objects start
-    file.insert(file.end(),
-                {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, tableAt});
+    file.insert(file.end(), starts.begin(), starts.end());
+    file.insert(file.end(), {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(starts.size()),
+                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, tableAt});
     return file;
+}
+
+void writeFile(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 struct KeyCase {
@@ -69,11 +85,10 @@ class DefaultsKeyReproducerTest : public ::testing::TestWithParam<KeyCase> {};
 // value written to "k".
 TEST_P(DefaultsKeyReproducerTest, ValuesWrittenOverAFileWithTheKeyReadBackNextStart)
 {
-    const Bytes file = oneEntryFile(GetParam().key);
+    const Bytes file = dictionaryFile({{GetParam().key, 1}});
     const auto folder = testFolder();
     const auto path = folder / "UserDefaults.plist";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    writeFile(path, file);
     {
         platform::ConsoleCapture console;
         platform::UserDefaults defaults(path);
@@ -97,5 +112,42 @@ INSTANTIATE_TEST_SUITE_P(NotUtf8, DefaultsKeyReproducerTest,
                          ::testing::Values(KeyCase{"OneStrayByte", {0xeb}},
                                            KeyCase{"CutOntoAnotherKey", {0x6b, 0xdb, 0x7a}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// user_defaults_fuzzer: a file naming "currencyExchange" twice. A removal took
+// away the entry a read finds and the next read found the other one; a write
+// changed one entry and a later start could read the other.
+TEST(DefaultsReproducerTest, AKeyNamedTwiceKeepsTheValueItReadsAsAndEachChangeHolds)
+{
+    const Bytes k{'k'};
+    const Bytes other{'o'};
+    const auto path = testFolder() / "UserDefaults.plist";
+    writeFile(path, dictionaryFile({{k, 1}, {other, 5}, {k, 2}}));
+    {
+        platform::ConsoleCapture console;
+        platform::UserDefaults defaults(path);
+        EXPECT_EQ(defaults.integerForKey("k"), 1);
+        ASSERT_EQ(console.lines().size(), 1u);
+        EXPECT_NE(console.lines().front().find("names a key more than once"), std::string::npos);
+        ASSERT_TRUE(defaults.removeObject("k"));
+        EXPECT_FALSE(defaults.contains("k")) << "the removal left the other entry";
+    }
+    {
+        platform::ConsoleCapture console;
+        platform::UserDefaults defaults(path);
+        EXPECT_FALSE(defaults.contains("k"));
+        EXPECT_EQ(defaults.integerForKey("o"), 5);
+        EXPECT_TRUE(console.lines().empty()) << console.lines().front();
+    }
+
+    writeFile(path, dictionaryFile({{k, 1}, {k, 2}}));
+    {
+        platform::ConsoleCapture console;
+        platform::UserDefaults defaults(path);
+        ASSERT_TRUE(defaults.setInteger("k", 7));
+    }
+    platform::ConsoleCapture console;
+    const platform::UserDefaults again(path);
+    EXPECT_EQ(again.integerForKey("k"), 7);
+}
 
 } // namespace
