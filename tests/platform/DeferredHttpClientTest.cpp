@@ -1,5 +1,6 @@
 #include "platform/qt/DeferredHttpClient.h"
 #include "platform/qt/QtMainQueue.h"
+#include "tests/support/HttpFetch.h"
 #include "tests/support/LocalHttpServer.h"
 
 #include <QEventLoop>
@@ -17,13 +18,6 @@ using namespace std::chrono_literals;
 using platform::HttpError;
 using platform::HttpOutcome;
 
-struct Text {
-    std::string text;
-    bool ok() const { return true; }
-    std::string value() && { return std::move(text); }
-    std::string error() const { return {}; }
-};
-
 // The application's client: the module with the client over Qt Network is
 // loaded when the first request goes out; without it, requests fail and the
 // application goes on.
@@ -32,24 +26,7 @@ protected:
     // Sends a GET and runs the event loop until the outcome arrives.
     HttpOutcome<std::string> fetch(platform::HttpClient& client, const std::string& path)
     {
-        std::optional<HttpOutcome<std::string>> outcome;
-        QEventLoop loop;
-        QTimer::singleShot(10s, &loop, &QEventLoop::quit);
-        client.get(
-            platform::HttpRequest{server.url() + path, {}, {}, {}},
-            [](std::string_view body) { return Text{std::string(body)}; },
-            [&](HttpOutcome<std::string> result) {
-                outcome.emplace(std::move(result));
-                loop.quit();
-            });
-        EXPECT_FALSE(outcome) << "the outcome comes as a task of the main queue, never during the call";
-        if (!outcome)
-            loop.exec();
-        if (!outcome) {
-            ADD_FAILURE() << "no outcome within ten seconds";
-            return HttpOutcome<std::string>::failure(HttpError(HttpError::Kind::noResponse, "gave up"), std::nullopt);
-        }
-        return std::move(*outcome);
+        return testsupport::fetchAndWait(client, platform::HttpRequest{server.url() + path, {}, {}, {}});
     }
 
     testsupport::LocalHttpServer server;
@@ -87,7 +64,7 @@ TEST_F(DeferredHttpClientTest, AClientThatGoesAwayDeliversNothingMore)
     bool delivered = false;
     client->get(
         platform::HttpRequest{server.url() + "/rates", {}, {}, {}},
-        [](std::string_view body) { return Text{std::string(body)}; },
+        [](std::string_view body) { return testsupport::TextReply::success(std::string(body)); },
         [&](HttpOutcome<std::string>) { delivered = true; });
     client.reset();
     QEventLoop loop;

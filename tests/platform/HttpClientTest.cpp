@@ -1,6 +1,7 @@
 #include "platform/core/HttpClient.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/network/QtHttpClient.h"
+#include "tests/support/HttpFetch.h"
 #include "tests/support/LocalHttpServer.h"
 
 #include <QEventLoop>
@@ -21,21 +22,6 @@ using platform::HttpRequest;
 using Kind = HttpError::Kind;
 using Reply = testsupport::LocalHttpServer::Reply;
 
-// The smallest decoder result: the body as text, or a failure that quotes it.
-class Text {
-public:
-    static Text success(std::string text) { return Text(std::move(text), {}); }
-    static Text failure(std::string error) { return Text({}, std::move(error)); }
-    bool ok() const { return m_error.empty(); }
-    std::string value() && { return std::move(m_text); }
-    const std::string& error() const { return m_error; }
-
-private:
-    Text(std::string text, std::string error) : m_text(std::move(text)), m_error(std::move(error)) {}
-    std::string m_text;
-    std::string m_error;
-};
-
 class HttpClientTest : public ::testing::Test {
 protected:
     HttpRequest request(const std::string& path) const { return HttpRequest{server.url() + path, {}, {}, {}}; }
@@ -43,30 +29,7 @@ protected:
     // Sends the request and runs the event loop until the outcome arrives.
     HttpOutcome<std::string> fetch(const HttpRequest& request, bool decodes = true)
     {
-        std::optional<HttpOutcome<std::string>> outcome;
-        QEventLoop loop;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        guard.start(10s);
-        client.get(
-            request,
-            [this, decodes](std::string_view body) {
-                ++decoded;
-                return decodes ? Text::success(std::string(body)) : Text::failure("cannot read " + std::string(body));
-            },
-            [&](HttpOutcome<std::string> result) {
-                outcome.emplace(std::move(result));
-                loop.quit();
-            });
-        EXPECT_FALSE(outcome) << "the outcome comes as a task of the main queue, never during the call";
-        if (!outcome)
-            loop.exec();
-        if (!outcome) {
-            ADD_FAILURE() << "no outcome within ten seconds";
-            return HttpOutcome<std::string>::failure(HttpError(Kind::noResponse, "test gave up"), std::nullopt);
-        }
-        return std::move(*outcome);
+        return testsupport::fetchAndWait(client, request, decodes, &decoded);
     }
 
     testsupport::LocalHttpServer server;
