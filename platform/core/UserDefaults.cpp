@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -123,10 +125,12 @@ bool isUtf8(std::string_view text)
     return true;
 }
 
-// Whether every key and text, at any depth, is UTF-8. libplist takes others
-// from a file but writes them back changed (a key cut at its first bad byte
-// can then land on another key), so a write would lose values.
-bool onlyUtf8Texts(plist_t root)
+// Whether every key and text, at any depth, is UTF-8 without NUL. libplist
+// takes others from a file but writes them back changed (a key cut at its
+// first bad byte can then land on another key), so a write would lose values;
+// and its copy of a text with a NUL inside is shorter than the length it
+// keeps. This application never writes either.
+bool onlyPlainTexts(plist_t root)
 {
     std::vector<plist_t> pending{root};
     while (!pending.empty()) {
@@ -136,7 +140,8 @@ bool onlyUtf8Texts(plist_t root)
         case PLIST_STRING: {
             uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);
-            if (text && !isUtf8(std::string_view(text, length)))
+            const std::string_view view(text ? text : "", text ? length : 0);
+            if (!isUtf8(view) || view.find('\0') != std::string_view::npos)
                 return false;
             break;
         }
@@ -171,11 +176,29 @@ bool onlyUtf8Texts(plist_t root)
     return true;
 }
 
-// The dictionary with each key once, holding what a read of that key gives.
+// The dictionary with each key once, holding what a read of that key gives;
+// `parsed` itself when no key repeats, otherwise a copy (and `parsed` freed).
 // A file can name one key twice; a set or a removal would change only the
 // entry a read finds, and the next read would find the other one.
 plist_t withUniqueKeys(plist_t parsed, bool& hadRepeats)
 {
+    hadRepeats = false;
+    std::set<std::string> seen;
+    plist_dict_iter keys = nullptr;
+    plist_dict_new_iter(parsed, &keys);
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(parsed, keys, &key, &value);
+        if (!key)
+            break;
+        hadRepeats = hadRepeats || !seen.insert(key).second;
+        std::free(key);
+    }
+    std::free(keys);
+    if (!hadRepeats)
+        return parsed;
+
     plist_t unique = plist_new_dict();
     plist_dict_iter iterator = nullptr;
     plist_dict_new_iter(parsed, &iterator);
@@ -190,7 +213,7 @@ plist_t withUniqueKeys(plist_t parsed, bool& hadRepeats)
         std::free(key);
     }
     std::free(iterator);
-    hadRepeats = plist_dict_get_size(unique) != plist_dict_get_size(parsed);
+    plist_free(parsed);
     return unique;
 }
 
@@ -268,14 +291,13 @@ void UserDefaults::load()
         return;
     }
     // Otherwise the first write would replace it by a file no start can read.
-    if (!onlyUtf8Texts(parsed) || !writableAgain(parsed)) {
+    if (!onlyPlainTexts(parsed) || !writableAgain(parsed)) {
         plist_free(parsed);
         setAside("it holds a text that is not UTF-8");
         return;
     }
     bool hadRepeats = false;
     plist_t unique = withUniqueKeys(parsed, hadRepeats);
-    plist_free(parsed);
     if (hadRepeats)
         Console::log("User defaults file " + m_file.string() +
                      " names a key more than once; each keeps the value it reads as");

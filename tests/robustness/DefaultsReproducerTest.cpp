@@ -35,8 +35,9 @@ Bytes readFile(const std::filesystem::path& path)
 }
 
 // A binary property list of one dictionary: each key an ASCII string object
-// holding its bytes as they stand, each value a small integer.
-Bytes dictionaryFile(const std::vector<std::pair<Bytes, std::uint8_t>>& entries)
+// holding its bytes as they stand, each value an object as encoded (0x10 n is
+// the integer n, 0x6L and 2L bytes a UTF-16 string).
+Bytes dictionaryFile(const std::vector<std::pair<Bytes, Bytes>>& entries)
 {
     const auto count = static_cast<std::uint8_t>(entries.size());
     Bytes file{0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30}; // bplist00
@@ -51,7 +52,7 @@ Bytes dictionaryFile(const std::vector<std::pair<Bytes, std::uint8_t>>& entries)
     }
     for (const auto& [key, value] : entries) {
         starts.push_back(static_cast<std::uint8_t>(file.size()));
-        file.insert(file.end(), {0x10, value});
+        file.insert(file.end(), value.begin(), value.end());
     }
     const auto tableAt = static_cast<std::uint8_t>(file.size());
     file.insert(file.end(), starts.begin(), starts.end());
@@ -85,7 +86,7 @@ class DefaultsKeyReproducerTest : public ::testing::TestWithParam<KeyCase> {};
 // value written to "k".
 TEST_P(DefaultsKeyReproducerTest, ValuesWrittenOverAFileWithTheKeyReadBackNextStart)
 {
-    const Bytes file = dictionaryFile({{GetParam().key, 1}});
+    const Bytes file = dictionaryFile({{GetParam().key, {0x10, 1}}});
     const auto folder = testFolder();
     const auto path = folder / "UserDefaults.plist";
     writeFile(path, file);
@@ -121,7 +122,7 @@ TEST(DefaultsReproducerTest, AKeyNamedTwiceKeepsTheValueItReadsAsAndEachChangeHo
     const Bytes k{'k'};
     const Bytes other{'o'};
     const auto path = testFolder() / "UserDefaults.plist";
-    writeFile(path, dictionaryFile({{k, 1}, {other, 5}, {k, 2}}));
+    writeFile(path, dictionaryFile({{k, {0x10, 1}}, {other, {0x10, 5}}, {k, {0x10, 2}}}));
     {
         platform::ConsoleCapture console;
         platform::UserDefaults defaults(path);
@@ -139,7 +140,7 @@ TEST(DefaultsReproducerTest, AKeyNamedTwiceKeepsTheValueItReadsAsAndEachChangeHo
         EXPECT_TRUE(console.lines().empty()) << console.lines().front();
     }
 
-    writeFile(path, dictionaryFile({{k, 1}, {k, 2}}));
+    writeFile(path, dictionaryFile({{k, {0x10, 1}}, {k, {0x10, 2}}}));
     {
         platform::ConsoleCapture console;
         platform::UserDefaults defaults(path);
@@ -148,6 +149,28 @@ TEST(DefaultsReproducerTest, AKeyNamedTwiceKeepsTheValueItReadsAsAndEachChangeHo
     platform::ConsoleCapture console;
     const platform::UserDefaults again(path);
     EXPECT_EQ(again.integerForKey("k"), 7);
+}
+
+// user_defaults_fuzzer: a UTF-16 text with a NUL inside, in a file that names
+// a key twice. libplist's copy of such a text is shorter than the length it keeps,
+// so reading it read past its end. The application never writes such a text;
+// the file is set aside like any other it cannot carry.
+TEST(DefaultsReproducerTest, ATextWithANulInsideSetsTheFileAside)
+{
+    const Bytes k{'k'};
+    const Bytes s{'s'};
+    const Bytes file = dictionaryFile({{k, {0x10, 1}}, {s, {0x63, 0, 'a', 0, 0, 0, 'b'}}, {k, {0x10, 2}}});
+    const auto folder = testFolder();
+    const auto path = folder / "UserDefaults.plist";
+    writeFile(path, file);
+
+    platform::ConsoleCapture console;
+    const platform::UserDefaults defaults(path);
+    EXPECT_FALSE(defaults.contains("s"));
+    EXPECT_FALSE(defaults.contains("k"));
+    ASSERT_EQ(console.lines().size(), 1u);
+    EXPECT_NE(console.lines().front().find("set aside"), std::string::npos) << console.lines().front();
+    EXPECT_EQ(readFile(folder / "UserDefaults.plist.unreadable-1"), file);
 }
 
 } // namespace
