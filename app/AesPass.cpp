@@ -1,6 +1,6 @@
 #include "app/AesPass.h"
 
-#include <openssl/evp.h>
+#include "app/CryptoLibrary.h"
 
 #include <climits>
 #include <memory>
@@ -8,7 +8,8 @@
 namespace {
 
 struct ContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+    decltype(&::EVP_CIPHER_CTX_free) free;
+    void operator()(EVP_CIPHER_CTX* context) const { free(context); }
 };
 
 constexpr std::size_t blockSize = 16;
@@ -20,29 +21,33 @@ std::optional<std::vector<std::uint8_t>> AesPass::run(Cipher cipher, Direction d
                                                       std::span<const std::uint8_t> iv,
                                                       std::span<const std::uint8_t> input)
 {
-    const EVP_CIPHER* algorithm = cipher == Cipher::aes128Ecb ? EVP_aes_128_ecb() : EVP_aes_256_cbc();
-    const auto keyLength = static_cast<std::size_t>(EVP_CIPHER_get_key_length(algorithm));
-    const auto ivLength = static_cast<std::size_t>(EVP_CIPHER_get_iv_length(algorithm));
+    const CryptoLibrary* crypto = CryptoLibrary::shared();
+    if (!crypto)
+        return std::nullopt;
+    const EVP_CIPHER* algorithm = cipher == Cipher::aes128Ecb ? crypto->aes128Ecb() : crypto->aes256Cbc();
+    const auto keyLength = static_cast<std::size_t>(crypto->cipherKeyLength(algorithm));
+    const auto ivLength = static_cast<std::size_t>(crypto->cipherIvLength(algorithm));
     if (key.size() < keyLength || iv.size() < ivLength)
         return std::nullopt;
     if (input.size() > static_cast<std::size_t>(INT_MAX) - blockSize)
         return std::nullopt;
 
-    std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
+    std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(crypto->cipherContextNew(),
+                                                            ContextDeleter{crypto->cipherContextFree});
     if (!context)
         return std::nullopt;
     const int encrypting = direction == Direction::encrypt ? 1 : 0;
-    if (EVP_CipherInit_ex(context.get(), algorithm, nullptr, key.data(), ivLength ? iv.data() : nullptr, encrypting) !=
+    if (crypto->cipherInit(context.get(), algorithm, nullptr, key.data(), ivLength ? iv.data() : nullptr, encrypting) !=
         1)
         return std::nullopt;
-    EVP_CIPHER_CTX_set_padding(context.get(), 1);
+    crypto->cipherSetPadding(context.get(), 1);
 
     std::vector<std::uint8_t> output(input.size() + blockSize);
     int written = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
+    if (crypto->cipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
         return std::nullopt;
     int finalWritten = 0;
-    if (EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1)
+    if (crypto->cipherFinal(context.get(), output.data() + written, &finalWritten) != 1)
         return std::nullopt;
     output.resize(static_cast<std::size_t>(written + finalWritten));
     return output;

@@ -1,11 +1,9 @@
 #include "app/CryptLib.h"
 
 #include "app/AesPass.h"
+#include "app/CryptoLibrary.h"
 
 #include "platform/core/Console.h"
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <array>
 #include <climits>
@@ -125,13 +123,17 @@ std::optional<std::string> utf16Prefix(const std::vector<char32_t>& codePoints, 
     return encodeUtf8(kept);
 }
 
-std::string base64Encode(const Bytes& data)
+// Nothing only when libcrypto cannot be loaded.
+std::optional<std::string> base64Encode(const Bytes& data)
 {
     if (data.empty())
-        return {};
+        return std::string();
+    const CryptoLibrary* crypto = CryptoLibrary::shared();
+    if (!crypto)
+        return std::nullopt;
     std::string text(4 * ((data.size() + 2) / 3) + 1, '\0');
     const int written =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data.data(), static_cast<int>(data.size()));
+        crypto->encodeBlock(reinterpret_cast<unsigned char*>(text.data()), data.data(), static_cast<int>(data.size()));
     text.resize(static_cast<std::size_t>(written));
     return text;
 }
@@ -316,9 +318,12 @@ std::optional<std::string> CryptLib::decryptCipherTextRandomIVWithCipherTextKey(
 std::string CryptLib::md5(const std::string& input) const
 {
     const std::string_view bytes = upToFirstZero(input);
+    const CryptoLibrary* crypto = CryptoLibrary::shared();
+    if (!crypto)
+        return {};
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    crypto->digest(bytes.data(), bytes.size(), digest, &length, crypto->md5(), nullptr);
     return hex(digest, length);
 }
 
@@ -327,10 +332,14 @@ std::optional<std::string> CryptLib::generateRandomIV(std::size_t length) const
     if (length > static_cast<std::size_t>(INT_MAX) / 2)
         return std::nullopt;
     Bytes random(length);
-    if (length > 0 && RAND_bytes(random.data(), static_cast<int>(length)) != 1)
-        return std::nullopt;
-    std::string text = base64Encode(random);
-    text.resize(length);
+    if (length > 0) {
+        const CryptoLibrary* crypto = CryptoLibrary::shared();
+        if (!crypto || crypto->randomBytes(random.data(), static_cast<int>(length)) != 1)
+            return std::nullopt;
+    }
+    auto text = base64Encode(random);
+    if (text)
+        text->resize(length);
     return text;
 }
 
@@ -346,9 +355,12 @@ std::optional<std::string> CryptLib::sha256Length(const std::string& key, std::s
         if (static_cast<unsigned char>(c) > 0x7F)
             return std::nullopt;
     }
+    const CryptoLibrary* crypto = CryptoLibrary::shared();
+    if (!crypto)
+        return std::nullopt;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int written = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &written, EVP_sha256(), nullptr) != 1)
+    if (crypto->digest(bytes.data(), bytes.size(), digest, &written, crypto->sha256(), nullptr) != 1)
         return std::nullopt;
     std::string text = hex(digest, written);
     if (length < text.size())

@@ -33,7 +33,8 @@ public:
     std::optional<std::string> decryptCipherTextRandomIVWithCipherTextKey(const std::string& cipherText,
                                                                           const std::string& key) const;
 
-    // 32 lowercase hex digits of the MD5 of the text up to its first zero byte.
+    // 32 lowercase hex digits of the MD5 of the text up to its first zero byte;
+    // empty when libcrypto cannot be loaded.
     std::string md5(const std::string& input) const;
     // `length` random characters of the Base64 alphabet.
     std::optional<std::string> generateRandomIV(std::size_t length) const;

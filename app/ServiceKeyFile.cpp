@@ -1,5 +1,6 @@
 #include "app/ServiceKeyFile.h"
 
+#include "app/CryptoLibrary.h"
 #include "app/Encryption.h"
 #include "app/JsonReader.h"
 #include "app/NSDataAES.h"
@@ -7,7 +8,6 @@
 #include "platform/core/Console.h"
 
 #include <nlohmann/json.hpp>
-#include <openssl/rand.h>
 
 #include <cerrno>
 #include <cstring>
@@ -79,10 +79,14 @@ std::optional<std::string> ServiceKeyFile::read(const Bytes& fileBytes)
 {
     const auto plainText = Encryption::decryptKeyFile(fileBytes);
     if (!plainText) {
-        platform::Console::log(std::string(failedToDecrypt) +
-                               (fileBytes.size() < headLength
-                                    ? "the key file is shorter than its 32-byte key and IV"
-                                    : "the key file's ciphertext does not decrypt with its key"));
+        std::string reason;
+        if (fileBytes.size() < headLength)
+            reason = "the key file is shorter than its 32-byte key and IV";
+        else if (!CryptoLibrary::shared())
+            reason = "the cryptography library is unavailable: " + CryptoLibrary::sharedError();
+        else
+            reason = "the key file's ciphertext does not decrypt with its key";
+        platform::Console::log(std::string(failedToDecrypt) + reason);
         return std::nullopt;
     }
     auto document = parsePlainText(*plainText);
@@ -110,10 +114,15 @@ std::optional<ServiceKeyFile::Bytes> ServiceKeyFile::make(std::string_view servi
         error = "the lookup service key is not valid UTF-8";
         return std::nullopt;
     }
+    const CryptoLibrary* crypto = CryptoLibrary::shared();
+    if (!crypto) {
+        error = "the cryptography library is unavailable: " + CryptoLibrary::sharedError();
+        return std::nullopt;
+    }
     Bytes key(16);
     Bytes iv(16);
-    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1 ||
-        RAND_bytes(iv.data(), static_cast<int>(iv.size())) != 1) {
+    if (crypto->randomBytes(key.data(), static_cast<int>(key.size())) != 1 ||
+        crypto->randomBytes(iv.data(), static_cast<int>(iv.size())) != 1) {
         error = "no random bytes available";
         return std::nullopt;
     }
