@@ -1,8 +1,33 @@
 #include "app/LaunchVC.h"
 
 #include "app/LaunchOptionsCell.h"
+#include "app/SharedColors.h"
 #include "platform/core/Screen.h"
 #include "ui_LaunchVC.h"
+
+#include <QPalette>
+
+namespace {
+
+// The menu's fonts and text colours go straight onto its widgets: a style
+// sheet on any of them sends the whole menu through the style-sheet style,
+// which is most of what the first frame costs beyond a bare window.
+void setLook(QWidget& widget, int pixels, QFont::Weight weight, const QString& colorName)
+{
+    QFont font = widget.font();
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    widget.setFont(font);
+    if (const auto color = namedColor(colorName)) {
+        QPalette palette = widget.palette();
+        palette.setColor(QPalette::WindowText, *color);
+        palette.setColor(QPalette::Text, *color);
+        palette.setColor(QPalette::ButtonText, *color);
+        widget.setPalette(palette);
+    }
+}
+
+} // namespace
 
 LaunchVC::LaunchVC(QWidget* parent) : platform::ViewController(parent) {}
 
@@ -16,6 +41,12 @@ void LaunchVC::loadView()
     topTitleConstraintY = m_ui->topTitleConstraintY;
     topWorldIconY = m_ui->topWorldIconY;
     topSubtitleY = m_ui->topSubtitleY;
+    setLook(*m_ui->lblTitle, 34, QFont::Bold, QStringLiteral("textColorHome"));
+    setLook(*m_ui->lblSubtitle, 15, QFont::Normal, QStringLiteral("secondaryTextColor"));
+    // The third entry's badge: its ground and corners are the label's layer,
+    // set by the interface file.
+    setLook(*m_ui->lblUnitConverterNumber, 15, QFont::Normal, QStringLiteral("bgColor"));
+    setLook(*m_ui->lblUnitConverter, 19, QFont::Bold, QStringLiteral("textColorHome"));
     tblView->setDataSource(this);
     tblView->setDelegate(this);
     tblView->setRowHeight(76);

@@ -5,11 +5,11 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QHash>
 #include <QIconEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace platform {
@@ -50,14 +50,21 @@ public:
     }
 
     // `size` is in device pixels already: QIcon multiplies the size it is
-    // asked for by the scale before it calls here.
+    // asked for by the scale before it calls here. Drawn images are kept in
+    // the application's pixmap cache by file, size, scale and mode, so every
+    // icon of one image shares them.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        const QString key =
-            QStringLiteral("%1x%2@%3/%4").arg(size.width()).arg(size.height()).arg(scale).arg(int(mode));
-        if (auto it = m_cache.constFind(key); it != m_cache.cend())
-            return *it;
-        QPixmap pm(size);
+        const QString key = QStringLiteral("tarvolen.vector/%1/%2x%3@%4/%5")
+                                .arg(m_path)
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(scale)
+                                .arg(int(mode));
+        QPixmap pm;
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        pm = QPixmap(size);
         pm.fill(Qt::transparent);
         {
             QPainter p(&pm);
@@ -65,7 +72,7 @@ public:
             paint(&p, QRect(QPoint(0, 0), pm.size()), mode, state);
         }
         pm.setDevicePixelRatio(scale);
-        m_cache.insert(key, pm);
+        QPixmapCache::insert(key, pm);
         return pm;
     }
 
@@ -76,7 +83,6 @@ public:
 private:
     QString m_path;
     std::shared_ptr<QSvgRenderer> m_renderer;
-    QHash<QString, QPixmap> m_cache;
 };
 
 } // namespace
@@ -127,16 +133,24 @@ std::optional<QColor> AssetCatalog::colorNamed(const QString& name) const
     return it->second;
 }
 
+QIcon AssetCatalog::vectorImage(const QString& path) const
+{
+    auto it = m_vectorImages.find(path);
+    if (it == m_vectorImages.end())
+        it = m_vectorImages.emplace(path, QIcon(new VectorIconEngine(path))).first;
+    return it->second;
+}
+
 QIcon AssetCatalog::imageNamed(const QString& name) const
 {
     if (!safeName(name))
         return {};
     if (const QString svg = assetPath("Images/" + name + ".svg"); QFile::exists(svg))
-        return QIcon(new VectorIconEngine(svg));
+        return vectorImage(svg);
     if (const QString png = assetPath("Images/" + name + ".png"); QFile::exists(png))
         return QIcon(png);
     if (auto flag = m_flags.find(name); flag != m_flags.end() && QFile::exists(flag->second))
-        return QIcon(new VectorIconEngine(flag->second));
+        return vectorImage(flag->second);
     return {};
 }
 

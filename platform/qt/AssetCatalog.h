@@ -20,15 +20,20 @@ public:
     std::optional<QColor> colorNamed(const QString& name) const;
     // Every named colour, for the forms' colour names (StyleSheetColors).
     const std::map<QString, QColor>& colors() const { return m_colors; }
-    // An empty icon when there is no image of that name.
+    // An empty icon when there is no image of that name. Every call for one
+    // image gives the same icon, so a vector image is read once and drawn once
+    // per size, however many views show it.
     QIcon imageNamed(const QString& name) const;
 
 private:
     AssetCatalog();
     void loadFlags();
+    QIcon vectorImage(const QString& path) const;
     std::map<QString, QColor> m_colors;
     // Flag names to their SVG files.
     std::map<QString, QString> m_flags;
+    // Vector images made so far, by file.
+    mutable std::map<QString, QIcon> m_vectorImages;
 };
 
 // The platform's fixed system colours.

@@ -13,6 +13,7 @@
 #include "tests/support/UiTest.h"
 #include "ui/UIButtonX.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -124,6 +125,62 @@ TEST_F(LaunchVCTest, ShowsTwoEntriesInOrderWithBadgesAndStyle)
         EXPECT_GT(distance(pixel(b, QPoint(0, 0)), color), 6) << b->text().toStdString() << ": corner not rounded";
     }
     screenshot(window.get(), "start_menu");
+}
+
+// The start menu is the first frame: nothing on it goes through the
+// style-sheet style, and each text still shows in its catalogue colour, in the
+// role its widget really draws with (labels on the table's rows draw in the
+// text role, the others in the window-text one).
+TEST_F(LaunchVCTest, StartMenuDrawsItsLookWithoutStyleSheets)
+{
+    launch();
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        EXPECT_TRUE(w->styleSheet().isEmpty()) << w->objectName().toStdString();
+
+    const auto named = [](const char* name) { return platform::AssetCatalog::shared().colorNamed(name).value(); };
+    const auto ink = [](const QLabel* label) { return label->palette().color(label->foregroundRole()); };
+    struct Text {
+        const char* label;
+        const char* color;
+        int pixels;
+        bool bold;
+    };
+    for (const Text& t :
+         {Text{"lblTitle", "textColorHome", 34, true}, Text{"lblSubtitle", "secondaryTextColor", 15, false},
+          Text{"lblUnitConverterNumber", "bgColor", 15, false}, Text{"lblUnitConverter", "textColorHome", 19, true}}) {
+        auto* label = menu->findChild<QLabel*>(t.label);
+        ASSERT_NE(label, nullptr) << t.label;
+        EXPECT_EQ(ink(label), named(t.color)) << t.label;
+        EXPECT_EQ(label->font().pixelSize(), t.pixels) << t.label;
+        EXPECT_EQ(label->font().bold(), t.bold) << t.label;
+    }
+    for (int r : {0, 1}) {
+        EXPECT_EQ(ink(row(r)->lblMenu), named("textColorHome")) << r;
+        EXPECT_EQ(row(r)->lblMenu->font().pixelSize(), 19);
+        EXPECT_TRUE(row(r)->lblMenu->font().bold());
+    }
+
+    // The third entry's badge: its ground inside, the menu's ground in its
+    // rounded corner.
+    auto* badge = menu->findChild<QLabel*>("lblUnitConverterNumber");
+    const QImage image = window->grab().toImage();
+    const auto pixel = [&](QPoint p) { return image.pixelColor(badge->mapTo(window.get(), p)); };
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    EXPECT_LE(distance(pixel(QPoint(5, badge->height() / 2)), named("textColorHome")), 6);
+    EXPECT_LE(distance(pixel(QPoint(0, 0)), named("bgColor")), 6) << "corner not rounded";
+}
+
+// One image asked for again is the same icon, drawn once per size, rather
+// than a new reading of its file for every row that shows it.
+TEST_F(LaunchVCTest, EveryRowSharesOneChevron)
+{
+    launch();
+    EXPECT_EQ(row(0)->lblAction->icon().cacheKey(), row(1)->lblAction->icon().cacheKey());
+    EXPECT_EQ(platform::AssetCatalog::shared().imageNamed("chevronIcon").cacheKey(),
+              row(0)->lblAction->icon().cacheKey());
 }
 
 struct ScreenHeightCase {
