@@ -128,52 +128,21 @@ bool isUtf8(std::string_view text)
 // Whether every key and text, at any depth, is UTF-8 without NUL. libplist
 // takes others from a file but writes them back changed (a key cut at its
 // first bad byte can then land on another key), so a write would lose values;
-// and its copy of a text with a NUL inside is shorter than the length it
-// keeps. This application never writes either.
+// its copy of a text with a NUL inside is shorter than the length it keeps,
+// and reading such a key stops the program. The XML form copies keys and
+// texts as they stand (data goes in Base64), so it is checked instead of
+// each node. This application never writes either.
 bool onlyPlainTexts(plist_t root)
 {
-    std::vector<plist_t> pending{root};
-    while (!pending.empty()) {
-        const plist_t node = pending.back();
-        pending.pop_back();
-        switch (plist_get_node_type(node)) {
-        case PLIST_STRING: {
-            uint64_t length = 0;
-            const char* text = plist_get_string_ptr(node, &length);
-            const std::string_view view(text ? text : "", text ? length : 0);
-            if (!isUtf8(view) || view.find('\0') != std::string_view::npos)
-                return false;
-            break;
-        }
-        case PLIST_DICT: {
-            plist_dict_iter iterator = nullptr;
-            plist_dict_new_iter(node, &iterator);
-            bool valid = true;
-            for (;;) {
-                char* key = nullptr;
-                plist_t value = nullptr;
-                plist_dict_next_item(node, iterator, &key, &value);
-                if (!key)
-                    break;
-                valid = valid && isUtf8(key);
-                std::free(key);
-                if (value)
-                    pending.push_back(value);
-            }
-            std::free(iterator);
-            if (!valid)
-                return false;
-            break;
-        }
-        case PLIST_ARRAY:
-            for (uint32_t i = 0, count = plist_array_get_size(node); i < count; ++i)
-                pending.push_back(plist_array_get_item(node, i));
-            break;
-        default:
-            break;
-        }
-    }
-    return true;
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    if (!xml)
+        return false;
+    const std::string_view text(xml, length);
+    const bool plain = text.find('\0') == std::string_view::npos && isUtf8(text);
+    plist_to_xml_free(xml);
+    return plain;
 }
 
 // The dictionary with each key once, holding what a read of that key gives;

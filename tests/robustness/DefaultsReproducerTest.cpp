@@ -34,9 +34,9 @@ Bytes readFile(const std::filesystem::path& path)
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A binary property list of one dictionary: each key an ASCII string object
-// holding its bytes as they stand, each value an object as encoded (0x10 n is
-// the integer n, 0x6L and 2L bytes a UTF-16 string).
+// A binary property list of one dictionary, its keys and values objects as
+// encoded: 0x5L and L bytes an ASCII string (bytes as they stand), 0x6L and
+// 2L bytes a UTF-16 string, 0x10 n the integer n.
 Bytes dictionaryFile(const std::vector<std::pair<Bytes, Bytes>>& entries)
 {
     const auto count = static_cast<std::uint8_t>(entries.size());
@@ -47,7 +47,6 @@ Bytes dictionaryFile(const std::vector<std::pair<Bytes, Bytes>>& entries)
         file.push_back(static_cast<std::uint8_t>(1 + i)); // keys, then values
     for (const auto& [key, value] : entries) {
         starts.push_back(static_cast<std::uint8_t>(file.size()));
-        file.push_back(static_cast<std::uint8_t>(0x50 | key.size()));
         file.insert(file.end(), key.begin(), key.end());
     }
     for (const auto& [key, value] : entries) {
@@ -79,11 +78,12 @@ void PrintTo(const KeyCase& keyCase, std::ostream* out)
 
 class DefaultsKeyReproducerTest : public ::testing::TestWithParam<KeyCase> {};
 
-// Keys that are not UTF-8 (user_defaults_fuzzer). libplist reads them, but
-// writes them back changed: "\xEB" as a key no start can read, so the next
-// start set the whole file aside and lost every value written since;
-// "k\xDBz" cut to "k", so the next start read the old entry in place of the
-// value written to "k".
+// Keys that are not plain UTF-8 (user_defaults_fuzzer). libplist reads them,
+// but writes "\xEB" back as a key no start can read, so the next start set
+// the whole file aside and lost every value written since; it writes
+// "k\xDBz" back cut to "k", so the next start read the old entry in place of
+// the value written to "k"; and reading a key with a NUL inside stops the
+// program.
 TEST_P(DefaultsKeyReproducerTest, ValuesWrittenOverAFileWithTheKeyReadBackNextStart)
 {
     const Bytes file = dictionaryFile({{GetParam().key, {0x10, 1}}});
@@ -109,9 +109,10 @@ TEST_P(DefaultsKeyReproducerTest, ValuesWrittenOverAFileWithTheKeyReadBackNextSt
     EXPECT_TRUE(kept) << "the original file is gone";
 }
 
-INSTANTIATE_TEST_SUITE_P(NotUtf8, DefaultsKeyReproducerTest,
-                         ::testing::Values(KeyCase{"OneStrayByte", {0xeb}},
-                                           KeyCase{"CutOntoAnotherKey", {0x6b, 0xdb, 0x7a}}),
+INSTANTIATE_TEST_SUITE_P(NotPlainUtf8, DefaultsKeyReproducerTest,
+                         ::testing::Values(KeyCase{"OneStrayByte", {0x51, 0xeb}},
+                                           KeyCase{"CutOntoAnotherKey", {0x53, 0x6b, 0xdb, 0x7a}},
+                                           KeyCase{"NulInside", {0x63, 0, 'k', 0, 0, 0, 'z'}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // user_defaults_fuzzer: a file naming "currencyExchange" twice. A removal took
@@ -119,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(NotUtf8, DefaultsKeyReproducerTest,
 // changed one entry and a later start could read the other.
 TEST(DefaultsReproducerTest, AKeyNamedTwiceKeepsTheValueItReadsAsAndEachChangeHolds)
 {
-    const Bytes k{'k'};
-    const Bytes other{'o'};
+    const Bytes k{0x51, 'k'};
+    const Bytes other{0x51, 'o'};
     const auto path = testFolder() / "UserDefaults.plist";
     writeFile(path, dictionaryFile({{k, {0x10, 1}}, {other, {0x10, 5}}, {k, {0x10, 2}}}));
     {
@@ -157,8 +158,8 @@ TEST(DefaultsReproducerTest, AKeyNamedTwiceKeepsTheValueItReadsAsAndEachChangeHo
 // the file is set aside like any other it cannot carry.
 TEST(DefaultsReproducerTest, ATextWithANulInsideSetsTheFileAside)
 {
-    const Bytes k{'k'};
-    const Bytes s{'s'};
+    const Bytes k{0x51, 'k'};
+    const Bytes s{0x51, 's'};
     const Bytes file = dictionaryFile({{k, {0x10, 1}}, {s, {0x63, 0, 'a', 0, 0, 0, 'b'}}, {k, {0x10, 2}}});
     const auto folder = testFolder();
     const auto path = folder / "UserDefaults.plist";
