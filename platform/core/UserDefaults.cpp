@@ -151,24 +151,7 @@ bool onlyPlainTexts(plist_t root)
 // entry a read finds, and the next read would find the other one.
 plist_t withUniqueKeys(plist_t parsed, bool& hadRepeats)
 {
-    hadRepeats = false;
-    std::set<std::string> seen;
-    plist_dict_iter keys = nullptr;
-    plist_dict_new_iter(parsed, &keys);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(parsed, keys, &key, &value);
-        if (!key)
-            break;
-        hadRepeats = hadRepeats || !seen.insert(key).second;
-        std::free(key);
-    }
-    std::free(keys);
-    if (!hadRepeats)
-        return parsed;
-
-    plist_t unique = plist_new_dict();
+    std::vector<std::string> keys;
     plist_dict_iter iterator = nullptr;
     plist_dict_new_iter(parsed, &iterator);
     for (;;) {
@@ -177,11 +160,19 @@ plist_t withUniqueKeys(plist_t parsed, bool& hadRepeats)
         plist_dict_next_item(parsed, iterator, &key, &value);
         if (!key)
             break;
-        if (!plist_dict_get_item(unique, key))
-            plist_dict_set_item(unique, key, plist_copy(plist_dict_get_item(parsed, key)));
+        keys.emplace_back(key);
         std::free(key);
     }
     std::free(iterator);
+    hadRepeats = std::set<std::string>(keys.begin(), keys.end()).size() != keys.size();
+    if (!hadRepeats)
+        return parsed;
+
+    plist_t unique = plist_new_dict();
+    for (const auto& key : keys) {
+        if (!plist_dict_get_item(unique, key.c_str()))
+            plist_dict_set_item(unique, key.c_str(), plist_copy(plist_dict_get_item(parsed, key.c_str())));
+    }
     plist_free(parsed);
     return unique;
 }
