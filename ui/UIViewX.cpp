@@ -32,14 +32,7 @@ void UIViewX::setHorizontalGradient(bool horizontal)
 
 void UIViewX::updateGradient()
 {
-    m_layer.setColors({m_firstColor, m_secondColor});
-    if (m_horizontalGradient) {
-        m_layer.setStartPoint({0, 0.5});
-        m_layer.setEndPoint({1, 0.5});
-    } else {
-        m_layer.setStartPoint({0, 0});
-        m_layer.setEndPoint({0, 1});
-    }
+    m_layer.setTwoColorGradient(m_firstColor, m_secondColor, m_horizontalGradient);
 }
 
 void UIViewX::setBorderColor(const QColor& color)

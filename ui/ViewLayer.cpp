@@ -54,6 +54,18 @@ void ViewLayer::setEndPoint(QPointF point)
     changed();
 }
 
+void ViewLayer::setTwoColorGradient(const QColor& first, const QColor& second, bool horizontal)
+{
+    setColors({first, second});
+    if (horizontal) {
+        setStartPoint({0, 0.5});
+        setEndPoint({1, 0.5});
+    } else {
+        setStartPoint({0, 0});
+        setEndPoint({0, 1});
+    }
+}
+
 void ViewLayer::setBorderColor(const QColor& color)
 {
     m_borderColor = color;

@@ -46,6 +46,9 @@ public:
     void setStartPoint(QPointF point);
     QPointF endPoint() const { return m_endPoint; }
     void setEndPoint(QPointF point);
+    // The designable controls' gradient: `first` to `second`, left to right
+    // when horizontal, otherwise top to bottom.
+    void setTwoColorGradient(const QColor& first, const QColor& second, bool horizontal);
 
     QColor borderColor() const { return m_borderColor; }
     void setBorderColor(const QColor& color);
